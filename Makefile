@@ -1,0 +1,35 @@
+SHELL := /bin/bash
+# The two commands: `make run` and `make test`.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: run test bench fuzz deps build clean
+
+deps:
+	@scripts/install-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/quillane
+
+# Printing tests need the CUPS sandbox; it starts when we may (root or sudo).
+test: build
+	@scripts/print-sandbox start >/dev/null 2>&1 || echo "test: print sandbox not started; printing tests will be skipped"
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) 2>&1 | tee ctest.log; \
+	  status=$${PIPESTATUS[0]}; grep -E '^[0-9]+% tests passed' ctest.log; exit $$status
+
+bench: build
+	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@for b in $(BUILD)/bench/*/bench_*; do [ -x "$$b" ] && { echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; }; done
+
+fuzz: deps
+	scripts/fuzz
+
+clean:
+	rm -rf $(BUILD)

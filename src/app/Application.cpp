@@ -1,0 +1,6 @@
+#include "app/Application.h"
+
+namespace quillane {
+Application::Application() = default;
+bool Application::start() { return true; }
+} // namespace quillane

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QtTest>
+
+namespace quillane::test {
+
+// Puts the process into the state every test starts from: offscreen platform,
+// the application's style and fonts, a fixed locale, and a temporary HOME with
+// its own settings and Documents folders, so no test touches a user's files.
+// Must run before the QApplication is built (QUILLANE_TEST_MAIN does that).
+void prepareProcess();
+// Runs after the QApplication exists.
+void prepareApplication();
+
+// The temporary HOME of this test process.
+QString homePath();
+// A fixture file shipped with the tests (tests/fixtures/<relative>).
+QString fixturePath(const QString &relative);
+
+} // namespace quillane::test
+
+// QTEST_MAIN with the test environment set up first.
+#define QUILLANE_TEST_MAIN(TestClass)                                                   \
+    int main(int argc, char **argv)                                                     \
+    {                                                                                   \
+        quillane::test::prepareProcess();                                               \
+        QApplication app(argc, argv);                                                   \
+        quillane::test::prepareApplication();                                           \
+        TestClass testObject;                                                           \
+        QTEST_SET_MAIN_SOURCE_PATH                                                      \
+        return QTest::qExec(&testObject, argc, argv);                                   \
+    }
