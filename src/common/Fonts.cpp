@@ -13,14 +13,14 @@ void installFontSubstitutions()
         QStringList replacements;
     };
     const Substitution substitutions[] = {
-        {"MS Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
-        {"Microsoft Sans Serif", {"Liberation Sans", "DejaVu Sans"}},
-        {"MS Shell Dlg 2", {"Liberation Sans", "DejaVu Sans"}},
-        {"Arial", {"Liberation Sans", "DejaVu Sans"}},
-        {"Arial Narrow", {"Liberation Sans Narrow", "Liberation Sans", "DejaVu Sans Condensed"}},
-        {"Verdana", {"DejaVu Sans", "Liberation Sans"}},
-        {"MS Serif", {"Liberation Serif", "DejaVu Serif"}},
-        {"Small Fonts", {"Liberation Sans", "DejaVu Sans"}},
+        { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
+        { "Microsoft Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
+        { "MS Shell Dlg 2", { "Liberation Sans", "DejaVu Sans" } },
+        { "Arial", { "Liberation Sans", "DejaVu Sans" } },
+        { "Arial Narrow", { "Liberation Sans Narrow", "Liberation Sans", "DejaVu Sans Condensed" } },
+        { "Verdana", { "DejaVu Sans", "Liberation Sans" } },
+        { "MS Serif", { "Liberation Serif", "DejaVu Serif" } },
+        { "Small Fonts", { "Liberation Sans", "DejaVu Sans" } },
     };
     for (const auto &s : substitutions) {
         QFont::removeSubstitutions(QString::fromLatin1(s.family));

@@ -9,10 +9,10 @@ namespace quillane {
 
 // A modal box with a single OK button. An empty title means the application's.
 void showMessage(QWidget *parent, const QString &text, const QString &title = {},
-                 QMessageBox::Icon icon = QMessageBox::NoIcon);
+    QMessageBox::Icon icon = QMessageBox::NoIcon);
 
 // A modal Yes/No question; true when the user answers Yes.
 bool askYesNo(QWidget *parent, const QString &text, const QString &title = {},
-              QMessageBox::Icon icon = QMessageBox::Question);
+    QMessageBox::Icon icon = QMessageBox::Question);
 
 } // namespace quillane

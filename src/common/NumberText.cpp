@@ -123,8 +123,7 @@ std::optional<QString> numberText(double value)
     if (value == 0)
         return QStringLiteral("0"); // never "-0"
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 15);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
     text.replace(QLatin1Char('e'), QLatin1Char('E'));
     return text;

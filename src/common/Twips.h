@@ -24,17 +24,17 @@ constexpr int pixelsToTwips(int pixels)
 
 inline QRect twipsRect(int left, int top, int width, int height)
 {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+    return { twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height) };
 }
 
 inline QSize twipsSize(int width, int height)
 {
-    return {twipsToPixels(width), twipsToPixels(height)};
+    return { twipsToPixels(width), twipsToPixels(height) };
 }
 
 inline QPoint twipsPoint(int left, int top)
 {
-    return {twipsToPixels(left), twipsToPixels(top)};
+    return { twipsToPixels(left), twipsToPixels(top) };
 }
 
 } // namespace quillane

@@ -9,8 +9,7 @@ namespace quillane {
 // The register page's field map: which numbered text field (Text1..Text225)
 // holds which cell. Rows are 1..31; the numbering is irregular in rows 1 to 6
 // and skips 200 in row 29, so everything goes through this table.
-class RegisterGrid
-{
+class RegisterGrid {
 public:
     enum class Column { CheckNo, Date, Description, Payment, Deposit, Sign, Balance };
 

@@ -8,8 +8,7 @@
 
 using namespace quillane;
 
-class TestNumberText : public QObject
-{
+class TestNumberText : public QObject {
     Q_OBJECT
 private slots:
     void readsLeadingNumber_data();

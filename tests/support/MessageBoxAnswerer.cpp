@@ -49,7 +49,7 @@ bool MessageBoxAnswerer::eventFilter(QObject *watched, QEvent *event)
         return false;
     box->setProperty("quillaneAnswered", true);
 
-    Seen seen{box->windowTitle(), box->text(), box->icon(), !m_answers.isEmpty()};
+    Seen seen { box->windowTitle(), box->text(), box->icon(), !m_answers.isEmpty() };
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     if (seen.expected)
         answer = m_answers.takeFirst();
@@ -61,7 +61,8 @@ bool MessageBoxAnswerer::eventFilter(QObject *watched, QEvent *event)
             return;
         QAbstractButton *button = answer != QMessageBox::NoButton ? guarded->button(answer) : nullptr;
         if (!button)
-            button = guarded->escapeButton() ? guarded->escapeButton() : static_cast<QAbstractButton *>(guarded->defaultButton());
+            button = guarded->escapeButton() ? guarded->escapeButton()
+                                             : static_cast<QAbstractButton *>(guarded->defaultButton());
         if (!button && !guarded->buttons().isEmpty())
             button = guarded->buttons().first();
         if (button)

@@ -10,8 +10,7 @@ namespace quillane::test {
 // Answers modal message boxes as they appear. Each box takes the next queued
 // answer; a box that nobody expected is closed and recorded, so a test can
 // fail on it instead of hanging.
-class MessageBoxAnswerer : public QObject
-{
+class MessageBoxAnswerer : public QObject {
     Q_OBJECT
 public:
     struct Seen {

@@ -31,7 +31,8 @@ void prepareProcess()
     qputenv("XDG_RUNTIME_DIR", home + "/runtime");
     QDir(temporaryHome()->path()).mkpath("Documents");
     QDir(temporaryHome()->path()).mkpath("runtime");
-    QFile::setPermissions(home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        home + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("LC_ALL", "en_US.UTF-8");
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }

@@ -21,13 +21,13 @@ QString fixturePath(const QString &relative);
 } // namespace quillane::test
 
 // QTEST_MAIN with the test environment set up first.
-#define QUILLANE_TEST_MAIN(TestClass)                                                   \
-    int main(int argc, char **argv)                                                     \
-    {                                                                                   \
-        quillane::test::prepareProcess();                                               \
-        QApplication app(argc, argv);                                                   \
-        quillane::test::prepareApplication();                                           \
-        TestClass testObject;                                                           \
-        QTEST_SET_MAIN_SOURCE_PATH                                                      \
-        return QTest::qExec(&testObject, argc, argv);                                   \
+#define QUILLANE_TEST_MAIN(TestClass)                                                                        \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        quillane::test::prepareProcess();                                                                    \
+        QApplication app(argc, argv);                                                                        \
+        quillane::test::prepareApplication();                                                                \
+        TestClass testObject;                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        return QTest::qExec(&testObject, argc, argv);                                                        \
     }

@@ -1,0 +1,56 @@
+#include "common/MultiLineField.h"
+
+#include <QTextOption>
+
+namespace quillane {
+
+MultiLineField::MultiLineField(QWidget *parent)
+    : QTextEdit(parent)
+{
+    setAcceptRichText(false);
+    setTabChangesFocus(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    document()->setDocumentMargin(1);
+}
+
+QString MultiLineField::text() const
+{
+    QString text = toPlainText();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return text;
+}
+
+void MultiLineField::setText(const QString &text)
+{
+    QString plain = text;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    if (plain == toPlainText())
+        return;
+    const Qt::Alignment keep = document()->defaultTextOption().alignment();
+    setPlainText(plain);
+    setAlignment(keep);
+}
+
+void MultiLineField::setAlignment(Qt::Alignment alignment)
+{
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(alignment);
+    document()->setDefaultTextOption(option);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(alignment);
+    cursor.mergeBlockFormat(format);
+}
+
+void MultiLineField::keepSelectionVisible()
+{
+    QPalette p = palette();
+    for (auto role : { QPalette::Highlight, QPalette::HighlightedText })
+        p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+    setPalette(p);
+}
+
+} // namespace quillane

@@ -1,0 +1,7 @@
+#include "register/frmCheck2.h"
+
+namespace quillane {
+
+void frmCheck2::printPage() { }
+
+} // namespace quillane

@@ -1,0 +1,241 @@
+#include "register/frmCheck2.h"
+
+#include "common/Fonts.h"
+#include "common/MultiLineField.h"
+#include "common/Twips.h"
+#include "common/WrappingButton.h"
+#include "register/RegisterPageLayout.h"
+#include "shell/CommonDialog.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShortcut>
+#include <QTimer>
+
+namespace quillane {
+namespace {
+
+using namespace registerlayout;
+
+QRect cellGeometry(int row, RegisterGrid::Column column)
+{
+    const ColumnGeometry &c = kColumns[static_cast<int>(column)];
+    const int number = RegisterGrid::field(row, column);
+    int left = c.left, top = kRowTops[row - 1], width = c.width, height = c.height;
+    for (const Departure &d : kDepartures) {
+        if (d.field != number)
+            continue;
+        left = d.left >= 0 ? d.left : left;
+        top = d.top >= 0 ? d.top : top;
+        width = d.width >= 0 ? d.width : width;
+        height = d.height >= 0 ? d.height : height;
+    }
+    return twipsRect(left, top, width, height);
+}
+
+QLineEdit *makeLineField(QWidget *parent, Qt::Alignment alignment)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setAlignment(alignment | Qt::AlignVCenter);
+    edit->setTextMargins(0, 0, 0, 0);
+    return edit;
+}
+
+void setBackground(QWidget *widget, QColor color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Base, color);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+frmCheck2::frmCheck2(QWidget *parent)
+    : FramePage(parent)
+{
+    setObjectName(QStringLiteral("frmCheck2"));
+    setWindowTitle(QStringLiteral("Quillane "));
+    setFixedSize(twipsSize(kPageWidth, kPageHeight));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setFont(classicFont("MS Sans Serif", 8));
+
+    createControls();
+    createFields();
+    createMenus();
+    setTabOrder();
+}
+
+frmCheck2::~frmCheck2() = default;
+
+void frmCheck2::createFields()
+{
+    for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
+        for (int c = 0; c < RegisterGrid::kColumnCount; ++c) {
+            const auto column = static_cast<RegisterGrid::Column>(c);
+            const int number = RegisterGrid::field(row, column);
+            QLineEdit *edit = makeLineField(this, kColumns[c].alignment);
+            edit->setObjectName(RegisterGrid::fieldName(number));
+            edit->setGeometry(cellGeometry(row, column));
+            if (row % 2 == 0)
+                setBackground(edit, QColor::fromRgb(kEvenRowBackground));
+            m_fields[number] = edit;
+        }
+    }
+    for (const HeaderField &h : kHeaderFields) {
+        QWidget *widget = nullptr;
+        if (h.multiLine) {
+            auto *text = new MultiLineField(this);
+            text->setText(QString::fromLatin1(h.initialText));
+            text->setAlignment(h.alignment);
+            widget = text;
+        } else {
+            QLineEdit *edit = makeLineField(this, h.alignment);
+            edit->setText(QString::fromLatin1(h.initialText));
+            widget = edit;
+        }
+        widget->setObjectName(RegisterGrid::fieldName(h.field));
+        widget->setGeometry(twipsRect(h.left, h.top, h.width, h.height));
+        m_fields[h.field] = widget;
+    }
+    auto *signHeader = static_cast<MultiLineField *>(m_fields[200]);
+    setBackground(signHeader, Qt::white);
+    signHeader->setFont(classicFont("MS Sans Serif", 9.75));
+    signHeader->keepSelectionVisible();
+
+    for (int number = 1; number <= RegisterGrid::kFieldCount; ++number) {
+        if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
+            connect(edit, &QLineEdit::textChanged, this, [this, number] { emit fieldTextChanged(number); });
+        else if (auto *text = qobject_cast<MultiLineField *>(m_fields[number]))
+            connect(text, &QTextEdit::textChanged, this, [this, number] { emit fieldTextChanged(number); });
+    }
+}
+
+void frmCheck2::createControls()
+{
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QString::fromLatin1(kPicture1.name));
+    Picture1->setGeometry(twipsRect(kPicture1.left, kPicture1.top, kPicture1.width, kPicture1.height));
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setPalette(palette()); // white
+
+    QPushButton **buttons[] = { &CommandExit, &Comcheck, &Command9, &Command11, &Command10, &Command12,
+        &Command105, &Command113 };
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const ControlGeometry &g = kButtons[i];
+        auto *button = new WrappingButton(QString::fromLatin1(g.caption), this);
+        button->setObjectName(QString::fromLatin1(g.name));
+        button->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
+        button->setFont(classicFont("MS Sans Serif", 9.75, true));
+        button->setAutoDefault(false);
+        *buttons[i] = button;
+    }
+    CommandExit->setFont(classicFont("MS Sans Serif", 12, true));
+
+    QLabel **labels[] = { &Label3, &Label1, &Label2, &Label4 };
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+        const ControlGeometry &g = kLabels[i];
+        auto *label = new QLabel(this);
+        label->setObjectName(QString::fromLatin1(g.name));
+        label->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        *labels[i] = label;
+    }
+    Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label4->setWordWrap(true);
+    Label4->setFont(classicFont("MS Sans Serif", 9.75, true));
+    QPalette helpPalette = Label4->palette();
+    helpPalette.setColor(QPalette::WindowText, QColor::fromRgb(kHelpTextColor));
+    Label4->setPalette(helpPalette);
+
+    // Escape anywhere on the page presses the clear button, as a cancel button would.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, Command11, &QPushButton::click);
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(10);
+    Timer2->setSingleShot(true);
+
+    CommonDialog1 = new CommonDialog(this);
+
+    connect(CommandExit, &QPushButton::clicked, this, &frmCheck2::exitRequested);
+    connect(Comcheck, &QPushButton::clicked, this, &frmCheck2::bookletRequested);
+    connect(Command9, &QPushButton::clicked, this, &frmCheck2::cardSafeRequested);
+    connect(Command12, &QPushButton::clicked, this, &frmCheck2::calculatorRequested);
+    connect(Command105, &QPushButton::clicked, this, &frmCheck2::calendarRequested);
+}
+
+void frmCheck2::createMenus()
+{
+    mnuFile = addMenuBarMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"));
+    mnuOpen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuOpen"));
+    mnuSave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnuSave"));
+    mnuPrint = addMenuItem(
+        mnuFile, QStringLiteral("&Print"), QStringLiteral("mnuPrint"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuExit = addMenuItem(
+        mnuFile, QStringLiteral("&Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
+
+    connect(mnuPrint, &QAction::triggered, this, &frmCheck2::printPage);
+    // A menu item that does nothing would be a trap: Exit ends like "EXIT".
+    connect(mnuExit, &QAction::triggered, this, &frmCheck2::exitRequested);
+}
+
+void frmCheck2::setTabOrder()
+{
+    QList<QWidget *> order = { Picture1, CommandExit, Command113, m_fields[1], m_fields[200] };
+    for (int row = 1; row <= RegisterGrid::kRowCount; ++row)
+        for (int c = 0; c < RegisterGrid::kColumnCount; ++c)
+            order.append(m_fields[RegisterGrid::field(row, static_cast<RegisterGrid::Column>(c))]);
+    order << Comcheck << m_fields[220] << m_fields[221] << m_fields[222] << m_fields[223] << m_fields[224]
+          << m_fields[225] << Command9 << Command10 << Command11 << Command12 << Command105;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+QString frmCheck2::fieldText(int number) const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
+        return edit->text();
+    return static_cast<MultiLineField *>(m_fields[number])->text();
+}
+
+void frmCheck2::setFieldText(int number, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
+        edit->setText(text);
+    else
+        static_cast<MultiLineField *>(m_fields[number])->setText(text);
+}
+
+QWidget *frmCheck2::field(int number) const
+{
+    return m_fields[number];
+}
+
+QString frmCheck2::fieldText(int row, RegisterGrid::Column column) const
+{
+    return fieldText(RegisterGrid::field(row, column));
+}
+
+void frmCheck2::setFieldText(int row, RegisterGrid::Column column, const QString &text)
+{
+    setFieldText(RegisterGrid::field(row, column), text);
+}
+
+void frmCheck2::activate()
+{
+    emit frameCaptionRequested(QString());
+    emit frameSizeRequested(13900, 10710);
+    emit frameCaptionRequested(QStringLiteral("Foldwright Printer"));
+}
+
+} // namespace quillane

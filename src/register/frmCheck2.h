@@ -1,0 +1,80 @@
+#pragma once
+
+#include "register/RegisterGrid.h"
+#include "shell/FramePage.h"
+
+#include <array>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTimer;
+
+namespace quillane {
+
+class CommonDialog;
+
+// The register page: 31 rows of seven fields under a starting balance, with
+// the page's buttons, labels and menus. The page's rules live in the classes
+// it owns; this class builds the window and gives access to its controls.
+class frmCheck2 : public FramePage {
+    Q_OBJECT
+public:
+    explicit frmCheck2(QWidget *parent = nullptr);
+    ~frmCheck2() override;
+
+    // Text1..Text225, single- or multi-line alike.
+    QString fieldText(int number) const;
+    void setFieldText(int number, const QString &text);
+    QWidget *field(int number) const;
+    QString fieldText(int row, RegisterGrid::Column column) const;
+    void setFieldText(int row, RegisterGrid::Column column, const QString &text);
+
+    void activate() override;
+    // File > Print: hides what must not reach the paper and asks for a printer.
+    void printPage();
+
+    QPushButton *CommandExit;
+    QPushButton *Comcheck;
+    QPushButton *Command9;
+    QPushButton *Command11;
+    QPushButton *Command10;
+    QPushButton *Command12;
+    QPushButton *Command105;
+    QPushButton *Command113; // off-screen; disabled while a print is requested
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QFrame *Picture1;
+    QTimer *Timer2;
+    CommonDialog *CommonDialog1;
+    QMenu *mnuFile;
+    QAction *mnuOpen;
+    QAction *mnuSave;
+    QAction *mnuPrint;
+    QAction *mnuExit;
+    QAction *mnuHelp;
+
+signals:
+    // Emitted for every change of a field's text, typed or set.
+    void fieldTextChanged(int number);
+    void exitRequested();
+    void bookletRequested();
+    void cardSafeRequested();
+    void calculatorRequested();
+    void calendarRequested();
+
+private:
+    void createFields();
+    void createControls();
+    void createMenus();
+    void setTabOrder();
+
+    std::array<QWidget *, RegisterGrid::kFieldCount + 1> m_fields {};
+};
+
+} // namespace quillane
