@@ -1,0 +1,76 @@
+#include "fieldfile/NamedFieldFile.h"
+
+#include "fieldfile/FieldFileFormat.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace quillane {
+
+FieldFileSaveResult NamedFieldFile::save(const NamedFieldSet &set, const QString &fileName, Access access)
+{
+    const QByteArray bytes = FieldFileFormat::encode(set);
+    if (bytes.isEmpty())
+        return FieldFileSaveResult::failure(QStringLiteral("The data is too large for a field file."));
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return FieldFileSaveResult::failure(file.errorString());
+    if (access == Access::OwnerOnly
+        && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FieldFileSaveResult::failure(reason);
+    }
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return FieldFileSaveResult::failure(reason);
+    }
+    if (!file.commit())
+        return FieldFileSaveResult::failure(file.errorString());
+    return FieldFileSaveResult::success();
+}
+
+FieldFileLoadResult NamedFieldFile::load(const QString &fileName)
+{
+    // Only regular files: a folder cannot be read and a pipe would block.
+    if (!QFileInfo(fileName).isFile())
+        return FieldFileLoadResult::failure(QFileInfo::exists(fileName)
+                ? QStringLiteral("Not a regular file.")
+                : QStringLiteral("No such file."));
+    // Read-only: opening never creates the file.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return FieldFileLoadResult::failure(file.errorString());
+    return load(file);
+}
+
+FieldFileLoadResult NamedFieldFile::load(QIODevice &device)
+{
+    QString error;
+    const QByteArray header = device.read(FieldFileFormat::kHeaderSize);
+    const std::optional<quint32> length = FieldFileFormat::readHeader(header, &error);
+    if (!length)
+        return FieldFileLoadResult::failure(error);
+
+    // Read in bounded steps: a forged length costs no more memory than the
+    // bytes the device really holds.
+    constexpr qsizetype kStep = 1 << 20;
+    QByteArray payload;
+    while (quint64(payload.size()) < *length) {
+        const qsizetype want = qsizetype(qMin<quint64>(kStep, *length - quint64(payload.size())));
+        const QByteArray chunk = device.read(want);
+        if (chunk.isEmpty())
+            return FieldFileLoadResult::failure(QStringLiteral("The field file is cut short."));
+        payload.append(chunk);
+    }
+
+    std::optional<NamedFieldSet> set = FieldFileFormat::decodePayload(payload, &error);
+    if (!set)
+        return FieldFileLoadResult::failure(error);
+    return FieldFileLoadResult::success(std::move(*set));
+}
+
+} // namespace quillane
