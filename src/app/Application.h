@@ -1,15 +1,60 @@
 #pragma once
 
+#include "register/frmCheck2.h"
+#include "shell/PasswordStore.h"
+#include "shell/SingleInstance.h"
+
 #include <QObject>
+#include <QPointer>
+
+#include <memory>
 
 namespace quillane {
 
-class Application : public QObject
-{
+class MDIForm1;
+class frmChangePass;
+class frmLogin;
+
+// Builds the windows on demand and moves the user between them: login, the
+// frame with its pages, the floating tools. Ending the application is
+// immediate: nothing is asked and nothing is saved.
+class Application : public QObject {
     Q_OBJECT
 public:
     Application();
+    ~Application() override;
+
+    // Shows the login window. False when the application already ended.
     bool start();
+    bool hasEnded() const { return m_ended; }
+
+    frmLogin *login() const { return m_login.get(); }
+    frmChangePass *changePassword() const { return m_changePass.get(); }
+    MDIForm1 *frame() const { return m_frame.get(); }
+    frmCheck2 *registerPage() const { return m_register; }
+
+signals:
+    void ended();
+
+public slots:
+    void end();
+
+private:
+    void onLoginAccepted();
+    void onPasswordChanged();
+    void showRegisterPage();
+    MDIForm1 *ensureFrame();
+
+    PasswordStore m_passwords;
+    SingleInstance m_instance;
+    std::unique_ptr<frmLogin> m_login;
+    std::unique_ptr<frmChangePass> m_changePass;
+    std::unique_ptr<MDIForm1> m_frame;
+    QPointer<frmCheck2> m_register;
+    bool m_ended = false;
 };
+
+// Style, fonts and icon every window of the application uses.
+void prepareApplicationLook();
 
 } // namespace quillane

@@ -1,0 +1,125 @@
+#include "app/Application.h"
+#include "common/Twips.h"
+#include "register/frmCheck2.h"
+#include "shell/CommonDialog.h"
+#include "shell/MDIForm1.h"
+#include "shell/frmChangePass.h"
+#include "shell/frmLogin.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace quillane;
+
+class TestApplication : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void loginShowsRegisterPageInFrameAndRunsOpen();
+    void passwordChangeShowsRegisterPageWithoutOpen();
+    void exitsEndTheApplication_data();
+    void exitsEndTheApplication();
+    void stripStandsAtTheFrameLeftEdge();
+};
+
+namespace {
+// Logs in with the empty password and cancels the Open dialog that follows;
+// returns the file name that dialog was preset to.
+QString logIn(Application &app)
+{
+    CommonDialog::cancelNext();
+    CommonDialog::Request before = CommonDialog::lastRequest();
+    before.fileName = "<none>";
+    app.start();
+    QTest::qWait(0);
+    QTest::mouseClick(app.login()->cmdOK, Qt::LeftButton);
+    if (!app.registerPage())
+        return "<no page>";
+    QTest::qWait(20);
+    return CommonDialog::hasScriptedAnswers() ? before.fileName : CommonDialog::lastRequest().fileName;
+}
+} // namespace
+
+void TestApplication::init()
+{
+    PasswordStore().store(QString());
+}
+
+void TestApplication::loginShowsRegisterPageInFrameAndRunsOpen()
+{
+    Application app;
+    QVERIFY(!app.frame()); // nothing but the login before a login
+    QCOMPARE(logIn(app), QStringLiteral("Currentpage.cbk"));
+
+    MDIForm1 *frame = app.frame();
+    QVERIFY(frame && frame->isVisible());
+    QVERIFY(!app.login()->isVisible());
+    QCOMPARE(frame->activePage(), app.registerPage());
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Foldwright Printer"));
+    QCOMPARE(frame->size(), twipsSize(13900, 10710));
+    QMdiSubWindow *pageWindow = frame->mdiArea()->subWindowList().last();
+    QCOMPARE(pageWindow->widget(), app.registerPage());
+    QCOMPARE(pageWindow->geometry(), QRect(twipsPoint(-45, 300), twipsSize(12855, 11295)));
+    QVERIFY(!app.hasEnded());
+}
+
+void TestApplication::passwordChangeShowsRegisterPageWithoutOpen()
+{
+    Application app;
+    QVERIFY(app.start());
+    QTest::mouseClick(app.login()->cmdChangePass, Qt::LeftButton);
+    QVERIFY(!app.login()->isVisible());
+    QVERIFY(app.changePassword()->isVisible());
+    QTest::mouseClick(app.changePassword()->cmdChange, Qt::LeftButton);
+
+    QVERIFY(app.registerPage() && app.registerPage()->isVisible());
+    QVERIFY(!app.changePassword()->isVisible());
+    QVERIFY(!app.login()->isVisible());
+    QSignalSpy open(app.registerPage()->mnuOpen, &QAction::triggered);
+    QVERIFY(!open.wait(100));
+}
+
+void TestApplication::exitsEndTheApplication_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("EXIT button") << "CommandExit";
+    QTest::newRow("File > Exit") << "mnuExit";
+    QTest::newRow("frame close box") << "frame";
+}
+
+void TestApplication::exitsEndTheApplication()
+{
+    QFETCH(QString, how);
+    Application app;
+    QCOMPARE(logIn(app), QStringLiteral("Currentpage.cbk"));
+    QSignalSpy ended(&app, &Application::ended);
+    if (how == "CommandExit")
+        QTest::mouseClick(app.registerPage()->CommandExit, Qt::LeftButton);
+    else if (how == "mnuExit")
+        app.registerPage()->mnuExit->trigger();
+    else
+        app.frame()->close();
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(app.hasEnded());
+}
+
+void TestApplication::stripStandsAtTheFrameLeftEdge()
+{
+    Application app;
+    QCOMPARE(logIn(app), QStringLiteral("Currentpage.cbk"));
+    QWidget *strip = app.frame()->strip();
+    QCOMPARE(strip->objectName(), QStringLiteral("Form3"));
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->parentWidget()->geometry(), QRect(QPoint(0, 0), twipsSize(90, 12450)));
+}
+
+QUILLANE_TEST_MAIN(TestApplication)
+#include "tst_application.moc"
