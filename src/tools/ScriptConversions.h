@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tools/ScriptValue.h"
+
+#include <QStringView>
+
+#include <cstdint>
+#include <optional>
+
+namespace quillane {
+
+// Limits of the value types.
+inline constexpr double kMaxCurrency = 922337203685477.5807;
+inline constexpr double kMinDate = -657434; // 1 Jan 100
+inline constexpr double kMaxDateExclusive = 2958466; // after 31 Dec 9999
+
+// A text read as a number the way the engine reads numeric strings (en-US):
+// blanks around, a sign, "," between digits as thousands separators, "." as
+// decimal point, an exponent, or "&H"/"&O" digits.
+struct NumericText {
+    enum class Status { Number, NotNumeric, Overflow };
+    Status status = Status::NotNumeric;
+    double value = 0;
+};
+NumericText readNumericText(QStringView text);
+
+// "&H"/"&O" digits: 16-bit two's complement while the value fits 16 bits and
+// no "&" follows, 32-bit otherwise; nullopt beyond 32 bits.
+std::optional<std::int32_t> radixLiteralValue(std::uint64_t value, bool longSuffix);
+
+// Round half to even, as the engine rounds to whole numbers.
+double roundHalfEven(double value);
+// Round half to even into the Long range; Overflow beyond it.
+std::int32_t roundToLong(double value);
+
+// The value as a double (CDbl): Empty is 0, True -1, a date its serial
+// number; Null, Nothing and non-numeric texts are errors.
+double toDouble(const ScriptValue &value);
+// The value as a text (CStr): numbers in their shortest form, "True"/"False",
+// dates as m/d/yyyy; Null is an error.
+QString toText(const ScriptValue &value);
+
+// Integer and Long hold whole numbers; this picks the narrowest of Integer,
+// Long and Double that is at least as wide as `atLeast`.
+ScriptValue wholeNumber(double value, ScriptType atLeast = ScriptType::Integer);
+// Integer, Byte, Boolean and Empty: operands that keep 16-bit results.
+bool isIntegerLike(ScriptType type);
+
+// Date literal text between the # marks (m/d/yyyy and/or h:mm[:ss] [AM|PM]).
+std::optional<double> parseDateLiteral(QStringView text);
+QString dateText(double serial);
+
+} // namespace quillane

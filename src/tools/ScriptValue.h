@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+namespace quillane {
+
+// The value kinds of the script engine, numbered as VarType reports them.
+enum class ScriptType {
+    Empty = 0,
+    Null = 1,
+    Integer = 2, // 16-bit
+    Long = 3, // 32-bit
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7, // days since 30 Dec 1899, time as the fraction
+    String = 8,
+    Object = 9, // only Nothing exists here
+    Boolean = 11,
+    Byte = 17,
+};
+
+// One variant value. Every number is held as a double, already within the
+// range and precision of its type, so the type only steers the operators.
+class ScriptValue {
+public:
+    ScriptValue() = default; // Empty
+
+    static ScriptValue null() { return ScriptValue(ScriptType::Null, 0); }
+    static ScriptValue nothing() { return ScriptValue(ScriptType::Object, 0); }
+    static ScriptValue boolean(bool value) { return ScriptValue(ScriptType::Boolean, value ? -1 : 0); }
+    static ScriptValue number(ScriptType type, double value) { return ScriptValue(type, value); }
+    static ScriptValue string(const QString &text)
+    {
+        ScriptValue v(ScriptType::String, 0);
+        v.m_text = text;
+        return v;
+    }
+
+    ScriptType type() const { return m_type; }
+    bool is(ScriptType type) const { return m_type == type; }
+    // The number as held (Boolean -1/0); meaningless for strings, Null and Nothing.
+    double number() const { return m_number; }
+    const QString &text() const { return m_text; }
+
+private:
+    ScriptValue(ScriptType type, double number)
+        : m_type(type)
+        , m_number(number)
+    {
+    }
+
+    ScriptType m_type = ScriptType::Empty;
+    double m_number = 0;
+    QString m_text;
+};
+
+} // namespace quillane

@@ -1,0 +1,396 @@
+#include "support/TestEnvironment.h"
+#include "tools/ScriptEvaluator.h"
+#include "tools/ScriptParser.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QtTest>
+
+using namespace quillane;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QString::fromLocal8Bit(qgetenv("QUILLANE_SOURCE_DIR")) + QStringLiteral("/tests/fixtures/tools/")
+        + name;
+}
+
+// The oracle file writes tabs, line breaks and backslashes as \t \r \n \\.
+QString unescape(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const QChar c = text[++i];
+        out += c == u't' ? QChar(u'\t') : c == u'r' ? QChar(u'\r') : c == u'n' ? QChar(u'\n') : c;
+    }
+    return out;
+}
+
+QString rounded15(double value)
+{
+    return QString::asprintf("%.15g", value);
+}
+
+} // namespace
+
+class TestScriptEvaluator : public QObject {
+    Q_OBJECT
+private slots:
+    void agreesWithOracle_data();
+    void agreesWithOracle();
+    void followsEngineSemantics_data();
+    void followsEngineSemantics();
+    void describesErrors_data();
+    void describesErrors();
+    void keepsVariablesBetweenEvaluations();
+    void keepsVariablesAfterFailure();
+    void randomSequenceBelongsToEachEvaluator();
+    void deepNestingIsAnErrorNotACrash();
+    void longExpressionsEvaluateWithoutRecursion();
+};
+
+void TestScriptEvaluator::agreesWithOracle_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+
+    QFile file(fixture(QStringLiteral("vbscript/oracle-public.tsv")));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 4), QStringLiteral("id\texpr\tX\tkind\texpected"));
+    int rows = 0;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        QVERIFY2(f.size() >= 5, qPrintable(line));
+        QTest::addRow("%s: %s", qPrintable(f[0]), qPrintable(f[1])) << unescape(f[1]) << f[2] << f[3] << f[4];
+        ++rows;
+    }
+    QCOMPARE(rows, 237);
+}
+
+void TestScriptEvaluator::agreesWithOracle()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, x);
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+
+    // As the calculator does: a fresh engine, "X=<number>", then the expression.
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("X=") + x));
+    const std::optional<double> value = engine.evaluateNumber(expression);
+    if (kind == QLatin1String("value")) {
+        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
+        QCOMPARE(rounded15(*value), expected);
+    } else {
+        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
+        QCOMPARE(engine.lastError().number, expected.toInt());
+    }
+}
+
+void TestScriptEvaluator::followsEngineSemantics_data()
+{
+    // "E<n>" expects error n; anything else is the value rounded to 15 digits.
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("unary minus binds tighter than ^") << "-2^0.5"
+                                                      << "E5";
+    QTest::newRow("^ is left-associative") << "2^3^2"
+                                           << "64";
+    QTest::newRow("0^-1 has no value") << "0^-1"
+                                       << "E5";
+    QTest::newRow("0/0 overflows") << "0/0"
+                                   << "E6";
+    QTest::newRow("Exp beyond double") << "Exp(710)"
+                                       << "E6";
+    QTest::newRow("sum beyond double") << "1e308+1e308"
+                                       << "E6";
+    QTest::newRow("literal beyond double") << "1e309"
+                                           << "E6";
+    QTest::newRow("literal below double is 0") << "1e-94938484"
+                                               << "0";
+    QTest::newRow("hex wider than 32 bits") << "&H100000000"
+                                            << "E6";
+    QTest::newRow("octal with &") << "&O177777&"
+                                  << "65535";
+    QTest::newRow("octal 16-bit wraps") << "&O177777"
+                                        << "-1";
+    QTest::newRow("hex five digits") << "&H10000"
+                                     << "65536";
+    QTest::newRow("hex next to Or") << "(&h01or&h02)"
+                                    << "3";
+    QTest::newRow("number next to Mod") << "5mod 2"
+                                        << "1";
+    QTest::newRow("Oct of Integer -1 uses 16 bits") << "Oct(-1)"
+                                                    << "177777";
+    QTest::newRow("Round digits half-even") << "Round(2.675,2)"
+                                            << "2.67";
+    QTest::newRow("Round negative digits") << "Round(2.5,-1)"
+                                           << "E5";
+    QTest::newRow("Round Boolean unchanged") << "Round(True)"
+                                             << "-1";
+    QTest::newRow("Rnd(0) of a fresh engine") << "Rnd(0)"
+                                              << "0.01953125";
+    QTest::newRow("Rnd(-1) reseeds") << "Rnd(-1)"
+                                     << "0.2240070104599";
+    QTest::newRow("Null result") << "Null"
+                                 << "E94";
+    QTest::newRow("Null Or True") << "Null Or True"
+                                  << "-1";
+    QTest::newRow("False Imp Null") << "False Imp Null"
+                                    << "-1";
+    QTest::newRow("True And Null is Null") << "True And Null"
+                                           << "E94";
+    QTest::newRow("Null propagates") << "1 + Null * 2"
+                                     << "E94";
+    QTest::newRow("comparison with Null") << "Null = Null"
+                                          << "E94";
+    QTest::newRow("Sgn(Null)") << "Sgn(Null)"
+                               << "E94";
+    QTest::newRow("Abs(Null) then &") << "Abs(Null) & 5"
+                                      << "5";
+    QTest::newRow("Empty against a text is \"\"") << "Empty = \"\""
+                                                  << "-1";
+    QTest::newRow("number below text") << "9<\"10\""
+                                       << "-1";
+    QTest::newRow("text compare is binary") << "\"10\"<\"9\""
+                                            << "-1";
+    QTest::newRow("hex text") << "\"&H10\"+0"
+                              << "16";
+    QTest::newRow("empty text is no number") << "\"\"+1"
+                                             << "E13";
+    QTest::newRow("bitwise beyond Long") << "1e10 And 1"
+                                         << "E6";
+    QTest::newRow("Not of half") << "Not 2.5"
+                                 << "-3";
+    QTest::newRow("Not after binary operator") << "1 + Not 0"
+                                               << "E1002";
+    QTest::newRow("Not below comparison") << "Not 1 = 2"
+                                          << "-1";
+    QTest::newRow("date minus date") << "#3/1/2000# - #2/1/2000#"
+                                     << "29";
+    QTest::newRow("date with time") << "#1/2/2000 6:00 PM#"
+                                    << "36527.75";
+    QTest::newRow("date text") << "Len(#1/2/2000#)"
+                               << "8";
+    QTest::newRow("invalid date") << "#2/30/2000#"
+                                  << "E1002";
+    QTest::newRow("Single keeps 7 digits in text") << "CSng(1/3) & \"\""
+                                                   << "0.3333333";
+    QTest::newRow("Integer overflow widens") << "&H7FFF + 1"
+                                             << "32768";
+    QTest::newRow("Integer \\ keeps range") << "&H8000 \\ -1"
+                                            << "32768";
+    QTest::newRow("Currency keeps four decimals") << "CCur(1/3) * 3"
+                                                  << "0.9999";
+    QTest::newRow("Round to even tie") << "Round(0.375,2)"
+                                       << "0.38";
+    QTest::newRow("CBool of text") << "CBool(\"false\")"
+                                   << "0";
+    QTest::newRow("RGB") << "RGB(1, 2, 300)"
+                         << "16712193";
+    QTest::newRow("Asc of empty text") << "Asc(\"\")"
+                                       << "E5";
+    QTest::newRow("vbCrLf length") << "Len(vbCrLf)"
+                                   << "2";
+    QTest::newRow("constants are case-insensitive") << "VBTRUE"
+                                                    << "-1";
+    QTest::newRow("Nothing Is Nothing") << "Nothing Is Nothing"
+                                        << "-1";
+    QTest::newRow("Nothing as a number") << "Nothing + 1"
+                                         << "E91";
+    QTest::newRow("line continuation") << "1+ _\r\n2"
+                                       << "3";
+    QTest::newRow("leading line break") << "\r\n1+2"
+                                        << "3";
+    QTest::newRow("lone line feed") << "1+2\n"
+                                    << "3";
+    QTest::newRow("break inside the expression") << "1+\r\n2"
+                                                 << "E1002";
+    QTest::newRow("break before an operator") << "1\r\n+2"
+                                              << "E1025";
+    QTest::newRow("two expressions on two lines") << "1\r\n2"
+                                                  << "E1025";
+    QTest::newRow("only a comment") << "' nothing"
+                                    << "0";
+    QTest::newRow("statement separator") << "1+2 : 3"
+                                         << "E1025";
+    QTest::newRow("statement word") << "Dim a"
+                                    << "E1002";
+    QTest::newRow("missing operand") << "1+"
+                                     << "E1002";
+    QTest::newRow("leading operator") << "* 3"
+                                      << "E1002";
+    QTest::newRow("empty parentheses") << "()"
+                                       << "E1002";
+    QTest::newRow("double star") << "1 ** 2"
+                                 << "E1002";
+    QTest::newRow("double backslash") << "7 \\\\ 2"
+                                      << "E1002";
+    QTest::newRow("unclosed parenthesis") << "(1+2"
+                                          << "E1006";
+    QTest::newRow("unclosed call") << "Abs(-1"
+                                   << "E1006";
+    QTest::newRow("comma as decimal point") << "1,5"
+                                            << "E1025";
+    QTest::newRow("two points") << "1.2.3"
+                                << "E1025";
+    QTest::newRow("exponent without digits") << "1e"
+                                             << "E1025";
+    QTest::newRow("percent sign") << "50%"
+                                  << "E1032";
+    QTest::newRow("semicolon") << "1;2"
+                               << "E1032";
+    QTest::newRow("non-ASCII letter") << "\u00e9"
+                                      << "E1032";
+    QTest::newRow("syntax error wins over run-time error") << "1/0 +"
+                                                           << "E1002";
+    QTest::newRow("arguments before the call") << "foo(1/0)"
+                                               << "E11";
+    QTest::newRow("too many arguments") << "Abs(1,2)"
+                                        << "E450";
+    QTest::newRow("bare function after operator") << "Abs -1"
+                                                  << "E450";
+    QTest::newRow("calling a variable") << "X(1)"
+                                        << "E13";
+    QTest::newRow("Rnd without parentheses") << "Rnd > 0"
+                                             << "-1";
+}
+
+void TestScriptEvaluator::followsEngineSemantics()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("X=0")));
+    const std::optional<double> value = engine.evaluateNumber(expression);
+    if (expected.startsWith(QLatin1Char('E'))) {
+        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
+        QCOMPARE(engine.lastError().number, expected.mid(1).toInt());
+    } else {
+        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
+        QCOMPARE(rounded15(*value), expected);
+    }
+}
+
+void TestScriptEvaluator::describesErrors_data()
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("division by zero") << "2/0"
+                                      << "Division by zero";
+    QTest::newRow("overflow") << "1e308*10"
+                              << "Overflow";
+    QTest::newRow("text result") << "\"abc\""
+                                 << "Type mismatch";
+    QTest::newRow("unknown function") << "foo(1)"
+                                      << "Type mismatch: 'foo'";
+    QTest::newRow("square root of -1") << "Sqr(-1)"
+                                       << "Invalid procedure call or argument";
+    QTest::newRow("missing argument") << "Sin()"
+                                      << "Wrong number of arguments or invalid property assignment: 'Sin'";
+    QTest::newRow("syntax") << "1+"
+                            << "Syntax error";
+    QTest::newRow("end of statement") << "1 2"
+                                      << "Expected end of statement";
+    QTest::newRow("parenthesis") << "(1"
+                                 << "Expected ')'";
+    QTest::newRow("character") << "$"
+                               << "Invalid character";
+    QTest::newRow("string") << "\"abc"
+                            << "Unterminated string constant";
+    QTest::newRow("null") << "CDbl(Null)"
+                          << "Invalid use of Null";
+}
+
+void TestScriptEvaluator::describesErrors()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, description);
+    ScriptEvaluator engine;
+    QVERIFY(!engine.evaluateNumber(expression));
+    QCOMPARE(engine.lastError().description, description);
+}
+
+void TestScriptEvaluator::keepsVariablesBetweenEvaluations()
+{
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("X=4")));
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("x^2")), 16.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("X*X")), 16.0);
+    QCOMPARE(engine.variable(QStringLiteral("x")).type(), ScriptType::Integer);
+    QVERIFY(engine.execute(QStringLiteral("X=-1.5E-07")));
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("X")), -1.5e-7);
+    QCOMPARE(engine.variable(QStringLiteral("X")).type(), ScriptType::Double);
+
+    // Another engine has its own X.
+    ScriptEvaluator other;
+    QCOMPARE(other.evaluateNumber(QStringLiteral("X")), 0.0);
+}
+
+void TestScriptEvaluator::keepsVariablesAfterFailure()
+{
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("X=2.5")));
+    QVERIFY(!engine.evaluateNumber(QStringLiteral("X/0")));
+    QVERIFY(!engine.execute(QStringLiteral("X=1/0")));
+    QCOMPARE(engine.lastError().number, 11);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("X")), 2.5);
+    QVERIFY(!engine.execute(QStringLiteral("X")));
+    QVERIFY(!engine.execute(QStringLiteral("Abs=1")));
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("X")), 2.5);
+}
+
+void TestScriptEvaluator::randomSequenceBelongsToEachEvaluator()
+{
+    ScriptEvaluator first;
+    ScriptEvaluator second;
+    const double a = *first.evaluateNumber(QStringLiteral("Rnd"));
+    QCOMPARE(rounded15(a), QStringLiteral("0.705547511577606"));
+    QCOMPARE(*first.evaluateNumber(QStringLiteral("Rnd(0)")), a);
+    const double b = *first.evaluateNumber(QStringLiteral("Rnd"));
+    QVERIFY(b != a);
+    QVERIFY(b >= 0 && b < 1);
+    // The second engine has its own, fresh sequence.
+    QCOMPARE(*second.evaluateNumber(QStringLiteral("Rnd")), a);
+}
+
+void TestScriptEvaluator::deepNestingIsAnErrorNotACrash()
+{
+    const int limit = ScriptParser::kMaxNesting;
+    ScriptEvaluator engine;
+    const QString atLimit = QString(limit, u'(') + QStringLiteral("7") + QString(limit, u')');
+    QCOMPARE(engine.evaluateNumber(atLimit), 7.0);
+    const QString calls
+        = QStringLiteral("Abs(").repeated(limit) + QStringLiteral("-1") + QString(limit, u')');
+    QCOMPARE(engine.evaluateNumber(calls), 1.0);
+
+    for (const int depth : { limit + 1, 100000 }) {
+        const QString deep = QString(depth, u'(') + QStringLiteral("7") + QString(depth, u')');
+        QVERIFY(!engine.evaluateNumber(deep));
+        QCOMPARE(engine.lastError().number, 28);
+        QCOMPARE(engine.lastError().description, QStringLiteral("Out of stack space"));
+    }
+    QVERIFY(!engine.evaluateNumber(QStringLiteral("Abs(").repeated(100000)));
+    QCOMPARE(engine.lastError().number, 28);
+}
+
+void TestScriptEvaluator::longExpressionsEvaluateWithoutRecursion()
+{
+    ScriptEvaluator engine;
+    const int n = 200000;
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("1") + QStringLiteral("+1").repeated(n - 1)), double(n));
+    QCOMPARE(engine.evaluateNumber(QString(n, u'-') + QStringLiteral("1")), 1.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Not ").repeated(n + 1) + QStringLiteral("0")), -1.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("2").repeated(1) + QStringLiteral("^1").repeated(n)), 2.0);
+}
+
+QUILLANE_TEST_MAIN(TestScriptEvaluator)
+#include "tst_scriptevaluator.moc"
