@@ -1,0 +1,51 @@
+#include "register/RegisterArithmetic.h"
+
+#include "common/NumberText.h"
+#include "register/RegisterGrid.h"
+#include "register/RegisterTexts.h"
+
+namespace quillane {
+namespace {
+
+std::optional<QString> combine(const QString &a, const QString &b, int sign)
+{
+    const std::optional<double> x = readLeadingNumber(a);
+    const std::optional<double> y = readLeadingNumber(b);
+    if (!x || !y)
+        return std::nullopt;
+    return numberText(*x + sign * *y);
+}
+
+} // namespace
+
+std::optional<QString> RegisterArithmetic::sumText(const QString &a, const QString &b)
+{
+    return combine(a, b, +1);
+}
+
+std::optional<QString> RegisterArithmetic::differenceText(const QString &a, const QString &b)
+{
+    return combine(a, b, -1);
+}
+
+bool RegisterArithmetic::setSignAndBalance(RegisterTexts &page, int row, const QString &sign)
+{
+    using Column = RegisterGrid::Column;
+    const QString previous = page.text(RegisterGrid::previousBalanceField(row));
+    const std::optional<QString> balance = sign == kDepositSign
+        ? sumText(previous, page.text(RegisterGrid::field(row, Column::Deposit)))
+        : differenceText(previous, page.text(RegisterGrid::field(row, Column::Payment)));
+    if (!balance)
+        return false;
+    update(page, RegisterGrid::field(row, Column::Sign), sign);
+    update(page, RegisterGrid::field(row, Column::Balance), *balance);
+    return true;
+}
+
+void RegisterArithmetic::update(RegisterTexts &page, int field, const QString &text)
+{
+    if (page.text(field) != text)
+        page.setText(field, text);
+}
+
+} // namespace quillane

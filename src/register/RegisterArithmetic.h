@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quillane {
+
+class RegisterTexts;
+
+// The arithmetic the register's rules share: a row's balance from the
+// balance above it and one of its amounts, written back as text.
+class RegisterArithmetic {
+public:
+    static inline const QString kDepositSign = QStringLiteral("+");
+    static inline const QString kPaymentSign = QStringLiteral("-");
+
+    // Text of number(a) + number(b) (or minus); nullopt when a number or the
+    // result lies beyond double's range.
+    static std::optional<QString> sumText(const QString &a, const QString &b);
+    static std::optional<QString> differenceText(const QString &a, const QString &b);
+
+    // Sets a row's sign and, from it, its balance: "+" gives previous +
+    // deposit, "-" previous - payment (a missing amount reads 0). When the
+    // balance cannot be computed, sign and balance stay as they were and the
+    // result is false. Fields are written only when their text changes.
+    static bool setSignAndBalance(RegisterTexts &page, int row, const QString &sign);
+
+    // Writes a field only when its text differs, so a settled field keeps its
+    // caret and nothing is reported as changed.
+    static void update(RegisterTexts &page, int field, const QString &text);
+};
+
+} // namespace quillane

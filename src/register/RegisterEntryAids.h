@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace quillane {
+
+class RegisterTexts;
+
+// The register page's entry aids, on field texts alone: the sign field's
+// click and keys, the date fields, and the carry of a page's last balance
+// into a new page.
+class RegisterEntryAids {
+public:
+    // The captions of Label1..Label3 and whether Text219 is shown.
+    struct CarryState {
+        QString label1;
+        QString label2;
+        QString label3;
+        bool lastBalanceVisible = true;
+    };
+    static inline const QString kLastBalanceCaption = QStringLiteral("Last Balance");
+
+    // Click on a row's Sign field: a deposit makes it "+", else a payment "-",
+    // else it keeps its text; then "+" or "-" sets the balance from the row
+    // above (a missing amount reads 0). Any other sign text changes nothing.
+    static void signClicked(RegisterTexts &page, int row);
+    // A key going down in row 1's Sign field: on "+", Text10 := Text1 + Text7.
+    static void firstSignKeyPressed(RegisterTexts &page);
+    // Double-click on row 1's Sign field empties it.
+    static void firstSignDoubleClicked(RegisterTexts &page);
+
+    // Today in the system's short date format.
+    static QString todayText();
+    static void dateClicked(RegisterTexts &page, int row);
+    // Rows 2 to 31 copy the date of the row above and return the field that
+    // takes the focus (the row's Description); row 1 has no double-click.
+    static std::optional<int> dateDoubleClicked(RegisterTexts &page, int row);
+
+    // Timer2: Label2 := Text219; a non-empty last balance becomes the new
+    // starting balance under "Last Balance" and Text219 is hidden; an empty
+    // one empties Label1 and Label3.
+    static void carryLastBalance(RegisterTexts &page, CarryState &state);
+    // Click on Label1, Label2 or Label3: Text1 := the balance carried last.
+    static void carriedBalanceClicked(RegisterTexts &page, const CarryState &state);
+};
+
+} // namespace quillane

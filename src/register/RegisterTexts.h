@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace quillane {
+
+// The texts of the register page's fields Text1..Text225, as the page's rules
+// see them: the window implements it over its widgets, tests and benchmarks
+// over plain strings.
+class RegisterTexts {
+public:
+    virtual ~RegisterTexts() = default;
+
+    virtual QString text(int field) const = 0;
+    virtual void setText(int field, const QString &text) = 0;
+};
+
+} // namespace quillane
