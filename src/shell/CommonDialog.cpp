@@ -8,8 +8,14 @@
 
 namespace quillane {
 namespace {
+
+struct ScriptedAnswer {
+    enum class Kind { Path, AcceptPreset, Cancel } kind;
+    QString path;
+};
+
 QString lastFolder;
-QQueue<QString> scriptedAnswers;
+QQueue<ScriptedAnswer> scriptedAnswers;
 CommonDialog::Request lastShown;
 
 struct FilterPair {
@@ -24,10 +30,20 @@ QList<FilterPair> filterPairs(const QString &filter)
     for (int i = 0; i + 1 < items.size(); i += 2) {
         if (items[i].isEmpty() && items[i + 1].isEmpty())
             continue;
-        pairs.append({items[i], items[i + 1]});
+        pairs.append({ items[i], items[i + 1] });
     }
     return pairs;
 }
+
+// As QFileDialog does with its default suffix: only a name without any dot.
+QString withDefaultSuffix(const QString &path, const QString &extension)
+{
+    if (extension.isEmpty() || QFileInfo(path).fileName().contains(QLatin1Char('.'))
+        || QFileInfo(path).isDir())
+        return path;
+    return path + QLatin1Char('.') + extension;
+}
+
 } // namespace
 
 CommonDialog::CommonDialog(QWidget *owner)
@@ -51,11 +67,18 @@ QStringList CommonDialog::nameFilters(const QString &filter)
 {
     QStringList result;
     for (const FilterPair &pair : filterPairs(filter)) {
-        QString patterns = pair.patterns;
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString suffix = QStringLiteral("(%1)").arg(patterns);
-        result.append(pair.description.endsWith(suffix) ? pair.description
-                                                        : pair.description + QLatin1Char(' ') + suffix);
+        QStringList patterns = pair.patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString &pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        // Qt reads the patterns from the last parentheses of the description.
+        QString description = pair.description;
+        const QString shown = QStringLiteral("(%1)").arg(pair.patterns);
+        if (description.endsWith(shown))
+            description.chop(shown.size());
+        result.append(description.trimmed() + QStringLiteral(" (%1)").arg(patterns.join(QLatin1Char(' '))));
     }
     return result;
 }
@@ -69,7 +92,8 @@ QString CommonDialog::firstExtension(const QString &filter)
     if (!first.startsWith(QLatin1String("*.")))
         return {};
     const QString extension = first.mid(2);
-    return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString() : extension;
+    return extension.contains(QLatin1Char('*')) || extension.contains(QLatin1Char('?')) ? QString()
+                                                                                        : extension;
 }
 
 QString CommonDialog::startFolder()
@@ -82,14 +106,33 @@ QString CommonDialog::startFolder()
     return QDir::homePath();
 }
 
+QString CommonDialog::existingIgnoringCase(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.exists())
+        return path;
+    const QDir folder = info.absoluteDir();
+    const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QStringList matches;
+    for (const QString &entry : entries)
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            matches.append(entry);
+    return matches.size() == 1 ? folder.filePath(matches.first()) : path;
+}
+
 void CommonDialog::answerNextWith(const QString &path)
 {
-    scriptedAnswers.enqueue(path);
+    scriptedAnswers.enqueue({ ScriptedAnswer::Kind::Path, path });
+}
+
+void CommonDialog::acceptNext()
+{
+    scriptedAnswers.enqueue({ ScriptedAnswer::Kind::AcceptPreset, {} });
 }
 
 void CommonDialog::cancelNext()
 {
-    scriptedAnswers.enqueue(QString());
+    scriptedAnswers.enqueue({ ScriptedAnswer::Kind::Cancel, {} });
 }
 
 bool CommonDialog::hasScriptedAnswers()
@@ -104,11 +147,20 @@ CommonDialog::Request CommonDialog::lastRequest()
 
 bool CommonDialog::show(bool save)
 {
-    lastShown = {save, DialogTitle, Filter, FileName};
+    const QFileInfo presetInfo(FileName);
+    const QString folder = presetInfo.isAbsolute() ? presetInfo.absolutePath() : startFolder();
+    QString preset = FileName.isEmpty() ? QString() : QDir(folder).filePath(FileName);
+    if (!save)
+        preset = existingIgnoringCase(preset);
+    lastShown = { save, DialogTitle, Filter, FileName, folder };
 
     QString chosen;
     if (!scriptedAnswers.isEmpty()) {
-        chosen = scriptedAnswers.dequeue();
+        const ScriptedAnswer answer = scriptedAnswers.dequeue();
+        if (answer.kind == ScriptedAnswer::Kind::Path && !answer.path.isEmpty())
+            chosen = QDir(folder).filePath(answer.path);
+        else if (answer.kind == ScriptedAnswer::Kind::AcceptPreset)
+            chosen = preset;
     } else {
         QFileDialog dialog(m_owner, DialogTitle);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -119,21 +171,16 @@ bool CommonDialog::show(bool save)
             dialog.setNameFilters(filters);
         if (save)
             dialog.setDefaultSuffix(firstExtension(Filter));
-        const QFileInfo preset(FileName);
-        if (preset.isAbsolute()) {
-            dialog.setDirectory(preset.absolutePath());
-            dialog.selectFile(preset.fileName());
-        } else {
-            dialog.setDirectory(startFolder());
-            if (!FileName.isEmpty())
-                dialog.selectFile(FileName);
-        }
+        dialog.setDirectory(folder);
+        if (!preset.isEmpty())
+            dialog.selectFile(QFileInfo(preset).fileName());
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
     if (chosen.isEmpty())
         return false;
 
+    chosen = save ? withDefaultSuffix(chosen, firstExtension(Filter)) : existingIgnoringCase(chosen);
     FileName = QFileInfo(chosen).absoluteFilePath();
     lastFolder = QFileInfo(FileName).absolutePath();
     return true;
