@@ -1,6 +1,6 @@
 #include "app/Application.h"
 
-#include "common/Fonts.h"
+#include "common/ApplicationLook.h"
 #include "register/frmCheck2.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmChangePass.h"
@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
-#include <QStyleFactory>
 #include <QTimer>
 
 #include <sodium.h>
@@ -23,10 +22,7 @@ namespace quillane {
 
 void prepareApplicationLook()
 {
-    // The classic look the layouts were drawn for; it also draws without
-    // transparency, which keeps printed pages as vectors.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    installFontSubstitutions();
+    applyApplicationLook();
     initApplicationResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app/quillane.svg")));
     QApplication::setApplicationName(QStringLiteral("Quillane"));

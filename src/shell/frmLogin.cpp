@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxes.h"
 #include "common/Twips.h"
+#include "common/WrappingButton.h"
 #include "shell/PasswordStore.h"
 #include "shell/SingleInstance.h"
 #include "shell/WindowPlacement.h"
@@ -54,7 +55,7 @@ frmLogin::frmLogin(const PasswordStore &passwords, SingleInstance &instance, QWi
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setGeometry(twipsRect(1575, 1830, 1140, 525));
-    cmdChangePass = new QPushButton(QStringLiteral("Change/Set  Password"), this);
+    cmdChangePass = new WrappingButton(QStringLiteral("Change/Set  Password"), this);
     cmdChangePass->setObjectName(QStringLiteral("cmdChangePass"));
     cmdChangePass->setGeometry(twipsRect(2895, 1785, 1140, 585));
     for (QPushButton *button : { cmdOK, cmdCancel, cmdChangePass })

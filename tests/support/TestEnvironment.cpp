@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 
-#include "common/Fonts.h"
+#include "common/ApplicationLook.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,8 +40,7 @@ void prepareProcess()
 void prepareApplication()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    installFontSubstitutions();
+    applyApplicationLook();
 }
 
 QString homePath()

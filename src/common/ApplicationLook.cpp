@@ -1,0 +1,17 @@
+#include "common/ApplicationLook.h"
+
+#include "common/Fonts.h"
+
+#include <QApplication>
+#include <QStyleFactory>
+
+namespace quillane {
+
+void applyApplicationLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    installFontSubstitutions();
+    QApplication::setFont(classicFont("MS Sans Serif", 8));
+}
+
+} // namespace quillane
