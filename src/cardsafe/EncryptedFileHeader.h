@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <array>
+#include <cstdint>
+
+namespace quillane {
+
+// Argon2id cost of one key derivation: passes over the memory, and the memory.
+struct KdfCost {
+    quint32 opsLimit = 0;
+    quint32 memLimitKiB = 0;
+
+    bool operator==(const KdfCost &other) const
+    {
+        return opsLimit == other.opsLimit && memLimitKiB == other.memLimitKiB;
+    }
+};
+
+// The header of every file this program encrypts. What follows it is the
+// XChaCha20-Poly1305 ciphertext of the record, tag last. The whole header is
+// the cipher's associated data, so no byte of it can change unnoticed.
+//
+//   offset size
+//    0      8  magic "QLNCRYPT"
+//    8      1  format version (1)
+//    9      1  key derivation (1: Argon2id v1.3)
+//   10      4  Argon2id passes, little endian
+//   14      4  Argon2id memory in KiB, little endian
+//   18     16  salt
+//   34     24  nonce
+//
+// A file that does not start with the magic is an older file of the Windows
+// provider (see LegacyCipher).
+struct EncryptedFileHeader {
+    static constexpr char kMagic[] = "QLNCRYPT";
+    static constexpr int kMagicSize = 8;
+    static constexpr quint8 kVersion = 1;
+    static constexpr quint8 kKdfArgon2id13 = 1;
+    static constexpr int kSaltSize = 16;
+    static constexpr int kNonceSize = 24;
+    static constexpr int kSize = kMagicSize + 1 + 1 + 4 + 4 + kSaltSize + kNonceSize;
+    static constexpr int kTagSize = 16;
+
+    // What a file may ask of the key derivation: no file can make us allocate
+    // more than 1 GiB or work for more than a few seconds.
+    static constexpr quint32 kMinOps = 1;
+    static constexpr quint32 kMaxOps = 32;
+    static constexpr quint32 kMinMemKiB = 8;
+    static constexpr quint32 kMaxMemKiB = 1024 * 1024;
+    static constexpr quint64 kMaxWorkKiB = 2ull * 1024 * 1024; // passes × memory
+
+    enum class Status { Ok, NoMagic, Truncated, UnknownVersion, UnknownKdf, CostOutOfBounds };
+
+    static bool startsWithMagic(const QByteArray &bytes);
+    static bool costAllowed(const KdfCost &cost);
+    // Reads the header at the start of bytes; header is set only on Ok.
+    static Status parse(const QByteArray &bytes, EncryptedFileHeader &header);
+    QByteArray serialize() const;
+
+    quint8 version = kVersion;
+    quint8 kdf = kKdfArgon2id13;
+    KdfCost cost;
+    std::array<unsigned char, kSaltSize> salt {};
+    std::array<unsigned char, kNonceSize> nonce {};
+};
+
+} // namespace quillane
