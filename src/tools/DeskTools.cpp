@@ -1,0 +1,60 @@
+#include "tools/DeskTools.h"
+
+#include "tools/CalculatorForm.h"
+#include "tools/frmCalendar.h"
+
+namespace quillane {
+namespace {
+
+void bringToFront(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+DeskTools::DeskTools(QWidget *owner, QObject *parent)
+    : QObject(parent)
+    , m_owner(owner)
+{
+}
+
+DeskTools::~DeskTools()
+{
+    // The calculator holds on to our memory: it must not outlive it.
+    delete m_calculator;
+    delete m_calendar;
+}
+
+CalculatorForm *DeskTools::calculator() const
+{
+    return m_calculator;
+}
+
+frmCalendar *DeskTools::calendar() const
+{
+    return m_calendar;
+}
+
+CalculatorForm *DeskTools::showCalculator()
+{
+    if (!m_calculator)
+        m_calculator = new CalculatorForm(m_memory, m_owner);
+    bringToFront(m_calculator);
+    return m_calculator;
+}
+
+frmCalendar *DeskTools::showCalendar()
+{
+    if (!m_calendar)
+        m_calendar = new frmCalendar(m_owner);
+    bringToFront(m_calendar);
+    return m_calendar;
+}
+
+} // namespace quillane
