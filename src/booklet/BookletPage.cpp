@@ -1,0 +1,161 @@
+#include "booklet/BookletPage.h"
+
+#include "booklet/BookletGeometry.h"
+#include "booklet/BookletTexts.h"
+#include "booklet/LineControl.h"
+#include "booklet/PictureBox.h"
+#include "booklet/ResolutionCheck.h"
+#include "booklet/TwipsPlacement.h"
+#include "common/MessageBoxes.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSlider>
+#include <QTextEdit>
+#include <QTimer>
+
+// Resources live in this static library; make sure the linker keeps them.
+static void initBookletResources()
+{
+    Q_INIT_RESOURCE(booklet);
+}
+
+namespace quillane {
+namespace {
+constexpr int kPassDelayMs = 100;
+} // namespace
+
+BookletPage::BookletPage(BookletVariant variant, QWidget *parent)
+    : FramePage(parent)
+    , m_variant(variant)
+{
+    initBookletResources();
+    setWindowTitle(QLatin1String(booklettexts::kFrameCaption));
+    placeInTwips(this, bookletgeometry::kWindow);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setMouseTracking(true);
+
+    createExamplePanel();
+    createTexts();
+    createPageElements();
+    createSliderPanel();
+    createOtherControls();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(kPassDelayMs);
+    connect(Timer1, &QTimer::timeout, this, &BookletPage::runLayoutPass);
+
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setSingleShot(true);
+    Timer3->setInterval(kPassDelayMs);
+    connect(Timer3, &QTimer::timeout, this, &BookletPage::runRestorePass);
+
+    m_screenSize = [this] {
+        const QScreen *s = screen();
+        return s ? s->size() : QSize();
+    };
+
+    // a new window lays itself out for the centre position
+    Timer1->start();
+}
+
+BookletPage::~BookletPage() = default;
+
+void BookletPage::activate()
+{
+    emit frameCaptionRequested(QLatin1String(booklettexts::kFrameCaption));
+    Text2->setPlainText(QLatin1String(booklettexts::kTitle));
+    Text2->show();
+    if (m_variant == BookletVariant::Shaded)
+        checkScreenResolution();
+}
+
+void BookletPage::armLayoutPass()
+{
+    if (!Timer1->isActive())
+        Timer1->start();
+}
+
+void BookletPage::armRestorePass()
+{
+    if (!Timer3->isActive())
+        Timer3->start();
+}
+
+void BookletPage::setScreenSizeSource(std::function<QSize()> source)
+{
+    m_screenSize = std::move(source);
+}
+
+void BookletPage::mouseMoveEvent(QMouseEvent *event)
+{
+    armLayoutPass();
+    FramePage::mouseMoveEvent(event);
+}
+
+bool BookletPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Slider1 && event->type() == QEvent::MouseMove)
+        armLayoutPass();
+    return FramePage::eventFilter(watched, event);
+}
+
+void BookletPage::runLayoutPass()
+{
+    const int position = Slider1->value();
+    applyPlacement(calibration::layoutRow(m_variant, position), true);
+    Text1->setText(calibration::offsetText(position));
+}
+
+void BookletPage::runRestorePass()
+{
+    const QString text = Text1->text();
+    const std::optional<PagePlacement> placement = calibration::restoreRow(m_variant, text);
+    if (!placement)
+        return;
+    applyPlacement(*placement, false);
+    // setValue is no user action, so this does not arm the layout pass: the
+    // restored placement holds until the next mouse movement or slider use
+    Slider1->setValue(*calibration::positionForOffsetText(text));
+}
+
+void BookletPage::applyPlacement(const PagePlacement &placement, bool moveTopMarker)
+{
+    moveTopInTwips(Picture1, placement.pageTop);
+    Line1->setY(placement.pageTop);
+    Line2->setY(placement.bottomCutLine);
+    Line5->setY(placement.foldLine);
+    for (PictureBox *mark : stapleMarks) {
+        const bool middle = mark->objectName() == QLatin1String("Picture6")
+            || mark->objectName() == QLatin1String("Picture9");
+        moveTopInTwips(mark, middle ? placement.middleStaples : placement.staples);
+    }
+    moveTopInTwips(cutMarks[0], placement.topCutMarks);
+    moveTopInTwips(cutMarks[1], placement.topCutMarks);
+    moveTopInTwips(cutMarks[2], placement.bottomCutMarks);
+    moveTopInTwips(cutMarks[3], placement.bottomCutMarks);
+    moveTopInTwips(Label24, placement.foldLabel);
+    if (moveTopMarker)
+        moveTopInTwips(Text3, placement.topMarker);
+}
+
+void BookletPage::checkScreenResolution()
+{
+    const QSize screenPixels = m_screenSize();
+    Restxt->setText(resolution::resolutionText(screenPixels));
+    if (const std::optional<QSize> frame = resolution::frameSizeForScreenWidth(screenPixels.width()))
+        emit frameSizeRequested(frame->width(), frame->height());
+    else
+        showMessage(this, QLatin1String(resolution::kTooSmallMessage));
+}
+
+} // namespace quillane
