@@ -4,6 +4,8 @@
 #include "common/MultiLineField.h"
 #include "common/Twips.h"
 #include "common/WrappingButton.h"
+#include "register/RegisterPageBehaviour.h"
+#include "register/RegisterPageCommands.h"
 #include "register/RegisterPageLayout.h"
 #include "shell/CommonDialog.h"
 
@@ -69,6 +71,9 @@ frmCheck2::frmCheck2(QWidget *parent)
     createFields();
     createMenus();
     setTabOrder();
+
+    m_behaviour = new RegisterPageBehaviour(*this);
+    m_commands = new RegisterPageCommands(*this, *m_behaviour);
 }
 
 frmCheck2::~frmCheck2() = default;
@@ -236,6 +241,12 @@ void frmCheck2::activate()
     emit frameCaptionRequested(QString());
     emit frameSizeRequested(13900, 10710);
     emit frameCaptionRequested(QStringLiteral("Foldwright Printer"));
+    m_commands->showHelpLabel();
+}
+
+void frmCheck2::runOpenCommand()
+{
+    m_commands->open();
 }
 
 } // namespace quillane

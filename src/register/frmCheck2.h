@@ -16,6 +16,8 @@ class QTimer;
 namespace quillane {
 
 class CommonDialog;
+class RegisterPageBehaviour;
+class RegisterPageCommands;
 
 // The register page: 31 rows of seven fields under a starting balance, with
 // the page's buttons, labels and menus. The page's rules live in the classes
@@ -34,6 +36,8 @@ public:
     void setFieldText(int row, RegisterGrid::Column column, const QString &text);
 
     void activate() override;
+    // File > Open, as the login runs it once the user is in.
+    void runOpenCommand();
     // File > Print: hides what must not reach the paper and asks for a printer.
     void printPage();
 
@@ -75,6 +79,8 @@ private:
     void setTabOrder();
 
     std::array<QWidget *, RegisterGrid::kFieldCount + 1> m_fields {};
+    RegisterPageBehaviour *m_behaviour = nullptr;
+    RegisterPageCommands *m_commands = nullptr;
 };
 
 } // namespace quillane

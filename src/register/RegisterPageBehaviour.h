@@ -1,0 +1,59 @@
+#pragma once
+
+#include "register/RegisterWindowTexts.h"
+
+#include <QHash>
+#include <QObject>
+
+namespace quillane {
+
+class frmCheck2;
+
+// The register page's live rules. Every change of an amount, sign, balance or
+// the starting balance recalculates the page at once, so the page always
+// shows what a constant poll would show, and nothing runs while the user
+// does nothing. Also the sign, date and label clicks, the keys in row 1's
+// sign, and the last-balance carry when Timer2 fires.
+class RegisterPageBehaviour : public QObject {
+    Q_OBJECT
+public:
+    explicit RegisterPageBehaviour(frmCheck2 &page);
+
+    // While a batch is open, changes do not recalculate; closing the last
+    // batch recalculates once (a load of 225 fields is one pass, not 225).
+    class Batch {
+    public:
+        explicit Batch(RegisterPageBehaviour &behaviour);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        RegisterPageBehaviour &m_behaviour;
+    };
+
+    void recalculate();
+    // Text1 := the balance carried last (Label2), as a label click does.
+    void restoreCarriedBalance();
+    // Hides row 31's balance for the rest of the run.
+    void hideLastBalance();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fieldChanged(int number);
+    void carryLastBalance();
+    void clicked(QObject *watched);
+    void doubleClicked(QObject *watched);
+
+    frmCheck2 &m_page;
+    RegisterWindowTexts m_texts;
+    QHash<QObject *, int> m_signRows;
+    QHash<QObject *, int> m_dateRows;
+    QObject *m_doubleClicked = nullptr;
+    int m_batchDepth = 0;
+    bool m_recalculating = false;
+};
+
+} // namespace quillane

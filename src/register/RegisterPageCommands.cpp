@@ -1,0 +1,152 @@
+#include "register/RegisterPageCommands.h"
+
+#include "common/MessageBoxes.h"
+#include "fieldfile/NamedFieldFile.h"
+#include "register/RegisterGrid.h"
+#include "register/RegisterPageBehaviour.h"
+#include "register/RegisterPageMessages.h"
+#include "register/frmCheck2.h"
+#include "shell/CommonDialog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace quillane {
+namespace {
+
+using namespace registermessages;
+
+constexpr int kSignHeaderField = 200;
+
+QStringList pageKeys()
+{
+    QStringList keys;
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        keys.append(RegisterGrid::keyName(field));
+    return keys;
+}
+
+// Clear empties the starting balance and every row cell but the last
+// balance, which the carry still needs; the headers keep their text.
+bool isCleared(int field)
+{
+    return field < RegisterGrid::kLastBalanceField && field != kSignHeaderField;
+}
+
+} // namespace
+
+RegisterPageCommands::RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour)
+    : QObject(&page)
+    , m_page(page)
+    , m_behaviour(behaviour)
+{
+    setObjectName(QStringLiteral("RegisterPageCommands"));
+    connect(page.mnuOpen, &QAction::triggered, this, &RegisterPageCommands::open);
+    connect(page.mnuSave, &QAction::triggered, this, &RegisterPageCommands::saveAs);
+    connect(page.mnuHelp, &QAction::triggered, this, &RegisterPageCommands::showHelp);
+    connect(page.Command10, &QPushButton::clicked, this, &RegisterPageCommands::saveWhenFull);
+    connect(page.Command11, &QPushButton::clicked, this, &RegisterPageCommands::clear);
+    page.Command11->installEventFilter(this);
+}
+
+void RegisterPageCommands::open()
+{
+    CommonDialog &dialog = *m_page.CommonDialog1;
+    dialog.FileName = QString::fromLatin1(kOpenPreset);
+    dialog.DialogTitle = QString::fromLatin1(kOpenTitle);
+    dialog.Filter = QString::fromLatin1(kOpenFilter);
+    if (!dialog.ShowOpen())
+        return;
+    emit m_page.frameCaptionRequested(dialog.FileName);
+
+    // Every value is read before any field changes, so a failed or foreign
+    // file leaves the page as it was.
+    const FieldFileLoadResult loaded = NamedFieldFile::load(dialog.FileName);
+    if (!loaded.ok())
+        return;
+    const std::optional<QStringList> values = loaded.set()->readEach(pageKeys());
+    if (!values)
+        return;
+    RegisterPageBehaviour::Batch batch(m_behaviour);
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        m_page.setFieldText(field, values->at(field - 1));
+}
+
+bool RegisterPageCommands::saveWithDialog(const char *preset)
+{
+    CommonDialog &dialog = *m_page.CommonDialog1;
+    dialog.FileName = QString::fromLatin1(preset);
+    dialog.DialogTitle = QString::fromLatin1(kSaveTitle);
+    dialog.Filter = QString::fromLatin1(kSaveFilter);
+    if (!dialog.ShowSave())
+        return false;
+
+    NamedFieldSet set;
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        set.write(RegisterGrid::keyName(field), m_page.fieldText(field));
+    const FieldFileSaveResult saved = NamedFieldFile::save(set, dialog.FileName);
+    if (!saved.ok()) {
+        showMessage(&m_page,
+            QString::fromLatin1(kSaveFailed)
+                .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),
+            {}, QMessageBox::Warning);
+        return false;
+    }
+    return true;
+}
+
+void RegisterPageCommands::saveAs()
+{
+    // The page stays as it is whatever happens.
+    saveWithDialog(kSaveAsPreset);
+}
+
+void RegisterPageCommands::saveWhenFull()
+{
+    if (saveWithDialog(kSaveWhenFullPreset))
+        clear();
+}
+
+void RegisterPageCommands::clear()
+{
+    {
+        RegisterPageBehaviour::Batch batch(m_behaviour);
+        for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+            if (isCleared(field))
+                m_page.setFieldText(field, QString());
+    }
+    m_behaviour.hideLastBalance();
+    m_page.Timer2->start();
+}
+
+void RegisterPageCommands::showHelp()
+{
+    showMessage(&m_page, QString::fromLatin1(kHelpMessage));
+}
+
+void RegisterPageCommands::showHelpLabel()
+{
+    m_page.Label4->setText(QString::fromLatin1(kHelpLabel));
+}
+
+bool RegisterPageCommands::eventFilter(QObject *watched, QEvent *event)
+{
+    // Releasing the mouse on the clear button (inside it or not) ends with
+    // Text1 := the balance carried last, after the click has cleared the page.
+    if (watched == m_page.Command11 && event->type() == QEvent::MouseButtonRelease && !m_deliveringRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        m_deliveringRelease = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_deliveringRelease = false;
+        m_behaviour.restoreCarriedBalance();
+        return true;
+    }
+    return false;
+}
+
+} // namespace quillane

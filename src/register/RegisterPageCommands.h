@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+namespace quillane {
+
+class frmCheck2;
+class RegisterPageBehaviour;
+
+// The register page's file commands and help: Open, Save As, "Save this
+// page when Full", Clear, the "Huh?" box and the help label. A cancelled
+// dialog ends a command with nothing read, written or cleared; a failed save
+// says so, naming the file, and the page is not cleared.
+class RegisterPageCommands : public QObject {
+    Q_OBJECT
+public:
+    RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour);
+
+    void open();
+    void saveAs();
+    void saveWhenFull();
+    void clear();
+    void showHelp();
+    void showHelpLabel();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Shows the save dialog; on a name, writes the page there. False when
+    // cancelled or not saved (the failure already shown).
+    bool saveWithDialog(const char *preset);
+
+    frmCheck2 &m_page;
+    RegisterPageBehaviour &m_behaviour;
+    bool m_deliveringRelease = false;
+};
+
+} // namespace quillane

@@ -1,0 +1,38 @@
+#pragma once
+
+// The fixed texts of the register page's file commands and help.
+namespace quillane::registermessages {
+
+inline constexpr char kOpenPreset[] = "Currentpage.cbk";
+inline constexpr char kOpenTitle[] = "CheckBook files only";
+inline constexpr char kOpenFilter[] = "CheckBook files (*.cbk)|*.cbk|"
+                                      "text files (*.txt)|*.txt|"
+                                      "All files(*.*)|*.*";
+
+inline constexpr char kSaveAsPreset[] = "CurrentPage";
+inline constexpr char kSaveWhenFullPreset[] = "OldPage1";
+inline constexpr char kSaveTitle[] = "Save cbk (Checkbook) files only";
+inline constexpr char kSaveFilter[] = "Checkbook files (*.cbk)|*.cbk|"
+                                      "text files (*.Doc)|*.Doc|"
+                                      "All files(*.*)|*.*";
+
+inline constexpr char kHelpLabel[]
+    = "Always save this page as Currentpage.cbk. Use the Menu Bar, File, Save As. Use The Default, it will "
+      "default the name currentpage for you, just click OK. If you fill this page up, you can save the pages "
+      "as "
+      "Oldpage1...Oldpage2...or whatever name you want to call them. For this Save, use the command button "
+      "at the "
+      "bottom right screen. This will give a default name of Oldpage1. You can use that name or pick your "
+      "own "
+      "name for old pages.";
+
+inline constexpr char kHelpMessage[]
+    = " 1. If this does not print good, your print settings might have to be changed. Best results are on a "
+      "Laser Printer with a good Toner Cartridge.\r\n\r\n"
+      "2. It would be a good idea to save your Foldwright to your flash Drive so it will be with you all the "
+      "time. Also, if your Harddrive crashes, you will still have your Foldwright.";
+
+// A failed save: %1 the file, %2 the reason.
+inline constexpr char kSaveFailed[] = "The page could not be saved as \"%1\".\r\n\r\n%2";
+
+} // namespace quillane::registermessages

@@ -1,0 +1,259 @@
+// The register page's live rules, driven through the real widgets.
+#include "common/Clock.h"
+#include "register/frmCheck2.h"
+#include "support/TestEnvironment.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quillane;
+
+namespace {
+
+QLineEdit *edit(frmCheck2 &page, int number)
+{
+    auto *field = page.findChild<QLineEdit *>(QStringLiteral("Text%1").arg(number));
+    Q_ASSERT(field);
+    return field;
+}
+
+void type(frmCheck2 &page, int number, const QString &text)
+{
+    QLineEdit *field = edit(page, number);
+    field->setFocus();
+    field->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(field, Qt::Key_Delete);
+    else
+        QTest::keyClicks(field, text);
+}
+
+// Through the window, as a real mouse does: a double-click arrives as
+// press, release, press, double-click, release.
+void click(QWidget *widget)
+{
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+        widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+void doubleClick(QWidget *widget)
+{
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+        widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+} // namespace
+
+class TestRegisterPageBehaviour : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void typingRecalculatesAtOnce();
+    void typingIntoAComputedFieldIsUndoneAtOnce();
+    void pasteAndSetTextRecalculate();
+    void signClickOnAnEmptyRow();
+    void keyInRowOnesSign();
+    void doubleClickOnRowOnesSign();
+    void dateClickEntersToday();
+    void dateDoubleClick_data();
+    void dateDoubleClick();
+    void carryAndLabelClick();
+    void idlePageRunsNoTimer();
+
+private:
+    std::unique_ptr<frmCheck2> m_page;
+};
+
+void TestRegisterPageBehaviour::initTestCase()
+{
+    setTodayForTesting(QDate(2024, 3, 5));
+}
+
+void TestRegisterPageBehaviour::init()
+{
+    m_page = std::make_unique<frmCheck2>();
+    m_page->show();
+    QApplication::setActiveWindow(m_page.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+}
+
+void TestRegisterPageBehaviour::cleanup()
+{
+    m_page.reset();
+}
+
+void TestRegisterPageBehaviour::typingRecalculatesAtOnce()
+{
+    frmCheck2 &page = *m_page;
+    type(page, 1, "100");
+    type(page, 5, "25.5");
+    QCOMPARE(page.fieldText(9), QString("-"));
+    QCOMPARE(page.fieldText(10), QString("74.5"));
+    type(page, 17, "10");
+    QCOMPARE(page.fieldText(19), QString("+"));
+    QCOMPARE(page.fieldText(20), QString("84.5"));
+
+    // Rows 3 to 30 empty: row 31 starts from row 30's empty balance.
+    type(page, 217, "1");
+    QCOMPARE(page.fieldText(219), QString("1"));
+    type(page, 212, "50");
+    QCOMPARE(page.fieldText(219), QString("51"));
+
+    // Deleting an amount leaves the row as it was.
+    type(page, 5, "");
+    QCOMPARE(page.fieldText(9), QString("-"));
+    QCOMPARE(page.fieldText(10), QString("74.5"));
+}
+
+void TestRegisterPageBehaviour::typingIntoAComputedFieldIsUndoneAtOnce()
+{
+    frmCheck2 &page = *m_page;
+    type(page, 1, "100");
+    type(page, 5, "1");
+    QLineEdit *balance = edit(page, 10);
+    balance->setFocus();
+    balance->end(false);
+    QTest::keyClicks(balance, "77");
+    QCOMPARE(balance->text(), QString("99"));
+    QTest::keyClicks(edit(page, 9), "x");
+    QCOMPARE(page.fieldText(9), QString("-"));
+}
+
+void TestRegisterPageBehaviour::pasteAndSetTextRecalculate()
+{
+    frmCheck2 &page = *m_page;
+    page.setFieldText(1, "20");
+    page.setFieldText(15, "2");
+    QCOMPARE(page.fieldText(20), QString("-2")); // row 1 untouched: row 2 starts from 0
+    QApplication::clipboard()->setText("7");
+    QLineEdit *payment = edit(page, 5);
+    payment->setFocus();
+    payment->paste();
+    QCOMPARE(page.fieldText(10), QString("13"));
+    QCOMPARE(page.fieldText(20), QString("11"));
+}
+
+void TestRegisterPageBehaviour::signClickOnAnEmptyRow()
+{
+    frmCheck2 &page = *m_page;
+    type(page, 1, "100");
+    type(page, 5, "25");
+    page.setFieldText(19, "-");
+    page.setFieldText(20, "3");
+    click(edit(page, 19));
+    QCOMPARE(page.fieldText(19), QString("-"));
+    QCOMPARE(page.fieldText(20), QString("75"));
+
+    // A click on a row with a deposit marks it "+".
+    page.setFieldText(22 + 5, "5"); // row 3 deposit, Text27
+    page.setFieldText(29, "?");
+    click(edit(page, 29));
+    QCOMPARE(page.fieldText(29), QString("+"));
+    QCOMPARE(page.fieldText(30), QString("80"));
+}
+
+void TestRegisterPageBehaviour::keyInRowOnesSign()
+{
+    frmCheck2 &page = *m_page;
+    page.setFieldText(1, "50");
+    page.setFieldText(9, "+");
+    QTest::keyClick(edit(page, 9), Qt::Key_End);
+    QCOMPARE(page.fieldText(10), QString("50"));
+
+    // The rule acts before the character lands: "-" then typed keeps the old balance.
+    page.setFieldText(10, "3");
+    page.setFieldText(9, "-");
+    QTest::keyClick(edit(page, 9), Qt::Key_A);
+    QCOMPARE(page.fieldText(10), QString("3"));
+}
+
+void TestRegisterPageBehaviour::doubleClickOnRowOnesSign()
+{
+    frmCheck2 &page = *m_page;
+    page.setFieldText(9, "+");
+    doubleClick(edit(page, 9));
+    QCOMPARE(page.fieldText(9), QString());
+
+    page.setFieldText(5, "4"); // with an amount the sign comes straight back
+    doubleClick(edit(page, 9));
+    QCOMPARE(page.fieldText(9), QString("-"));
+}
+
+void TestRegisterPageBehaviour::dateClickEntersToday()
+{
+    click(edit(*m_page, 80)); // row 12
+    QCOMPARE(m_page->fieldText(80), QString("3/5/24"));
+}
+
+void TestRegisterPageBehaviour::dateDoubleClick_data()
+{
+    QTest::addColumn<int>("date");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("focus");
+    QTest::newRow("row 1: today only") << 3 << "3/5/24" << 3;
+    QTest::newRow("row 2: copy of row 1, on to the description") << 13 << "1/2/24" << 14;
+    QTest::newRow("row 5 after row 4") << 8 << "4th" << 11;
+}
+
+void TestRegisterPageBehaviour::dateDoubleClick()
+{
+    QFETCH(int, date);
+    QFETCH(QString, expected);
+    QFETCH(int, focus);
+    m_page->setFieldText(3, "1/2/24");
+    m_page->setFieldText(33, "4th");
+    doubleClick(edit(*m_page, date));
+    QCOMPARE(m_page->fieldText(date), expected);
+    QCOMPARE(QApplication::focusWidget(), edit(*m_page, focus));
+}
+
+void TestRegisterPageBehaviour::carryAndLabelClick()
+{
+    frmCheck2 &page = *m_page;
+    page.setFieldText(212, "500");
+    page.setFieldText(217, "12.3");
+    page.Timer2->start();
+    QTRY_COMPARE(page.fieldText(1), QString("512.3"));
+    QCOMPARE(page.Label1->text(), QString("Last Balance"));
+    QCOMPARE(page.Label2->text(), QString("512.3"));
+    QVERIFY(page.field(219)->isHidden());
+    QVERIFY(!page.Timer2->isActive());
+
+    type(page, 1, "1");
+    click(page.Label3);
+    QCOMPARE(page.fieldText(1), QString("512.3"));
+    type(page, 1, "1");
+    click(page.Label1);
+    QCOMPARE(page.fieldText(1), QString("512.3"));
+}
+
+void TestRegisterPageBehaviour::idlePageRunsNoTimer()
+{
+    frmCheck2 &page = *m_page;
+    type(page, 1, "100");
+    type(page, 5, "1");
+    page.setFocus(); // no caret blinking in a field
+    QTest::qWait(50);
+
+    QList<QObject *> objects = page.findChildren<QObject *>();
+    objects.prepend(&page);
+    for (QObject *object : objects) {
+        if (auto *timer = qobject_cast<QTimer *>(object))
+            QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+        const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(object);
+        QVERIFY2(
+            timers.isEmpty(), qPrintable(object->objectName() + " " + object->metaObject()->className()));
+    }
+}
+
+QUILLANE_TEST_MAIN(TestRegisterPageBehaviour)
+#include "tst_registerpagebehaviour.moc"

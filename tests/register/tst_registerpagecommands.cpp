@@ -1,0 +1,389 @@
+// The register page's file commands and help, through the real page.
+#include "fieldfile/NamedFieldFile.h"
+#include "register/RegisterGrid.h"
+#include "register/frmCheck2.h"
+#include "shell/CommonDialog.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quillane;
+
+namespace {
+
+QString documents()
+{
+    return test::homePath() + "/Documents";
+}
+
+QStringList pageTexts(const frmCheck2 &page)
+{
+    QStringList texts;
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        texts.append(page.fieldText(field));
+    return texts;
+}
+
+// Every field holds something of its own; amounts make balances to recompute.
+void fillPage(frmCheck2 &page)
+{
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        page.setFieldText(field, QStringLiteral("  text %1\r\nline").arg(field));
+    page.setFieldText(1, "1000");
+    for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
+        page.setFieldText(
+            row, RegisterGrid::Column::Payment, row % 3 ? QString::number(row * 1.5) : QString());
+        page.setFieldText(row, RegisterGrid::Column::Deposit, row % 4 ? QString() : QString::number(row));
+    }
+}
+
+NamedFieldSet numberedSet(int count)
+{
+    NamedFieldSet set;
+    for (int k = 1; k <= count; ++k)
+        set.write(NamedFieldSet::nameKey(k), QString::number(k));
+    return set;
+}
+
+bool clearedField(int field)
+{
+    return field < 219 && field != 200;
+}
+
+} // namespace
+
+class TestRegisterPageCommands : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void saveAsClearOpenRestoresEveryField();
+    void openOfAnotherKindChangesNoField_data();
+    void openOfAnotherKindChangesNoField();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void failedSaveShowsWhyAndClearsNothing_data();
+    void failedSaveShowsWhyAndClearsNothing();
+    void saveWhenFullCarriesTheLastBalance();
+    void saveWhenFullWithEmptyLastBalance();
+    void clearByMouseRestoresThePreviousCarry();
+    void pressReleasedOutsideClearOnlyRestores();
+    void escapeInAnyCellClears();
+    void helpTexts();
+    void runOpenCommandIsFileOpen();
+
+private:
+    std::unique_ptr<frmCheck2> m_page;
+    std::unique_ptr<test::MessageBoxAnswerer> m_boxes;
+};
+
+void TestRegisterPageCommands::init()
+{
+    QDir(documents()).removeRecursively();
+    QVERIFY(QDir().mkpath(documents()));
+    m_boxes = std::make_unique<test::MessageBoxAnswerer>();
+    m_page = std::make_unique<frmCheck2>();
+}
+
+void TestRegisterPageCommands::cleanup()
+{
+    m_page.reset();
+    QVERIFY(!CommonDialog::hasScriptedAnswers());
+    QVERIFY(m_boxes->unexpected().isEmpty());
+    m_boxes.reset();
+}
+
+void TestRegisterPageCommands::saveAsClearOpenRestoresEveryField()
+{
+    frmCheck2 &page = *m_page;
+    fillPage(page);
+    const QStringList saved = pageTexts(page);
+    QCOMPARE(page.fieldText(10), QString("998.5")); // recomputed while filling
+
+    CommonDialog::acceptNext(); // "CurrentPage" as offered
+    page.mnuSave->trigger();
+    const CommonDialog::Request request = CommonDialog::lastRequest();
+    QCOMPARE(request.save, true);
+    QCOMPARE(request.fileName, QString("CurrentPage"));
+    QCOMPARE(request.title, QString("Save cbk (Checkbook) files only"));
+    QCOMPARE(
+        request.filter, QString("Checkbook files (*.cbk)|*.cbk|text files (*.Doc)|*.Doc|All files(*.*)|*.*"));
+    QCOMPARE(pageTexts(page), saved);
+    QVERIFY(QFileInfo::exists(documents() + "/CurrentPage.cbk"));
+
+    page.Command11->click();
+    QCOMPARE(page.fieldText(1), QString());
+    QCOMPARE(page.fieldText(225), saved[224]);
+
+    // The Open preset differs in case from the saved name; it still finds it.
+    QSignalSpy caption(&page, &FramePage::frameCaptionRequested);
+    CommonDialog::acceptNext();
+    page.mnuOpen->trigger();
+    QCOMPARE(CommonDialog::lastRequest().fileName, QString("Currentpage.cbk"));
+    QCOMPARE(CommonDialog::lastRequest().title, QString("CheckBook files only"));
+    QCOMPARE(CommonDialog::lastRequest().filter,
+        QString("CheckBook files (*.cbk)|*.cbk|text files (*.txt)|*.txt|All files(*.*)|*.*"));
+    QCOMPARE(pageTexts(page), saved);
+    QCOMPARE(caption.size(), 1);
+    QCOMPARE(caption.first().first().toString(), documents() + "/CurrentPage.cbk");
+}
+
+void TestRegisterPageCommands::openOfAnotherKindChangesNoField_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("card file") << "cards.ccf" << numberedSet(160).toBytes();
+    QTest::newRow("calibration file") << "offset.cal" << numberedSet(1).toBytes();
+    QTest::newRow("text file") << "notes.txt" << QByteArray("Name1=5\r\n");
+    QTest::newRow("missing file") << "Nothing.cbk" << QByteArray();
+}
+
+void TestRegisterPageCommands::openOfAnotherKindChangesNoField()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    const QString path = documents() + "/" + file;
+    if (!content.isEmpty()) {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(content);
+    }
+    fillPage(*m_page);
+    const QStringList before = pageTexts(*m_page);
+    QSignalSpy caption(m_page.get(), &FramePage::frameCaptionRequested);
+
+    CommonDialog::answerNextWith(path);
+    m_page->mnuOpen->trigger();
+    QCOMPARE(pageTexts(*m_page), before);
+    QCOMPARE(caption.size(), 1);
+    QCOMPARE(caption.first().first().toString(), path);
+    QCOMPARE(QFileInfo::exists(path), !content.isEmpty());
+}
+
+void TestRegisterPageCommands::cancelChangesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Open") << "open";
+    QTest::newRow("Save As") << "save";
+    QTest::newRow("Save this page when Full") << "full";
+}
+
+void TestRegisterPageCommands::cancelChangesNothing()
+{
+    QFETCH(QString, command);
+    frmCheck2 &page = *m_page;
+    fillPage(page);
+    QFile existing(documents() + "/Currentpage.cbk");
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    QVERIFY(existing.write(numberedSet(225).toBytes()) > 0);
+    existing.close();
+    const QStringList before = pageTexts(page);
+    QSignalSpy caption(&page, &FramePage::frameCaptionRequested);
+
+    CommonDialog::cancelNext();
+    if (command == "open")
+        page.mnuOpen->trigger();
+    else if (command == "save")
+        page.mnuSave->trigger();
+    else
+        page.Command10->click();
+    QCOMPARE(CommonDialog::lastRequest().save, command != "open");
+    QCOMPARE(pageTexts(page), before);
+    QCOMPARE(caption.size(), 0);
+    QVERIFY(!page.Timer2->isActive());
+    QVERIFY(!page.field(219)->isHidden());
+    QCOMPARE(QDir(documents()).entryList(QDir::Files), QStringList { "Currentpage.cbk" });
+}
+
+void TestRegisterPageCommands::failedSaveShowsWhyAndClearsNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("Save As, missing folder") << "save"
+                                             << "missing/CurrentPage.cbk"
+                                             << "No such file or directory";
+    QTest::newRow("when Full, missing folder") << "full"
+                                               << "missing/OldPage1.cbk"
+                                               << "No such file or directory";
+    QTest::newRow("when Full, name is a folder") << "full"
+                                                 << "folder.cbk"
+                                                 << "Filename refers to a directory";
+}
+
+void TestRegisterPageCommands::failedSaveShowsWhyAndClearsNothing()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(QString, reason);
+    frmCheck2 &page = *m_page;
+    QVERIFY(QDir(documents()).mkdir("folder.cbk"));
+    fillPage(page);
+    const QStringList before = pageTexts(page);
+
+    m_boxes->answerNext(QMessageBox::Ok);
+    CommonDialog::answerNextWith(documents() + "/" + target);
+    if (command == "save")
+        page.mnuSave->trigger();
+    else
+        page.Command10->click();
+
+    QCOMPARE(m_boxes->seen().size(), 1);
+    const test::MessageBoxAnswerer::Seen box = m_boxes->seen().first();
+    QCOMPARE(box.title, QString("1.Quillane"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.text,
+        QString("The page could not be saved as \"%1\".\r\n\r\n%2").arg(documents() + "/" + target, reason));
+    QCOMPARE(pageTexts(page), before);
+    QVERIFY(!page.Timer2->isActive());
+    QVERIFY(!page.field(219)->isHidden());
+}
+
+void TestRegisterPageCommands::saveWhenFullCarriesTheLastBalance()
+{
+    frmCheck2 &page = *m_page;
+    page.setFieldText(212, "500"); // row 30's balance
+    page.setFieldText(217, "12.3"); // row 31's deposit
+    QCOMPARE(page.fieldText(219), QString("512.3"));
+    const QStringList full = pageTexts(page);
+
+    CommonDialog::acceptNext(); // "OldPage1" as offered
+    page.Command10->click();
+    QCOMPARE(CommonDialog::lastRequest().fileName, QString("OldPage1"));
+
+    const FieldFileLoadResult file = NamedFieldFile::load(documents() + "/OldPage1.cbk");
+    QVERIFY(file.ok());
+    QCOMPARE(file.set()->size(), 225);
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field) {
+        QCOMPARE(file.set()->read(RegisterGrid::keyName(field)), std::optional<QString>(full[field - 1]));
+        QCOMPARE(page.fieldText(field), clearedField(field) ? QString() : full[field - 1]);
+    }
+    QVERIFY(page.field(219)->isHidden());
+
+    QTRY_COMPARE(page.fieldText(1), QString("512.3"));
+    QCOMPARE(page.Label1->text(), QString("Last Balance"));
+    QCOMPARE(page.Label2->text(), QString("512.3"));
+    QCOMPARE(page.Label3->text(), QString());
+
+    // Saved after the carry, the hidden last balance is still in the file.
+    CommonDialog::answerNextWith("after-carry");
+    page.mnuSave->trigger();
+    QCOMPARE(NamedFieldFile::load(documents() + "/after-carry.cbk").set()->read("Name219"),
+        std::optional<QString>("512.3"));
+}
+
+void TestRegisterPageCommands::saveWhenFullWithEmptyLastBalance()
+{
+    frmCheck2 &page = *m_page;
+    page.Label1->setText("Last Balance");
+    page.Label3->setText("x");
+    page.setFieldText(5, "3");
+    CommonDialog::acceptNext();
+    page.Command10->click();
+    QCOMPARE(page.fieldText(5), QString());
+    QTRY_VERIFY(!page.Timer2->isActive());
+    QCOMPARE(page.fieldText(1), QString());
+    QCOMPARE(page.Label1->text(), QString());
+    QCOMPARE(page.Label2->text(), QString());
+    QCOMPARE(page.Label3->text(), QString());
+}
+
+void TestRegisterPageCommands::clearByMouseRestoresThePreviousCarry()
+{
+    frmCheck2 &page = *m_page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.Label2->setText("80"); // left by an earlier carry
+    page.setFieldText(1, "5");
+    page.setFieldText(2, "check");
+    QWidget *button = page.Command11;
+    QTest::mouseClick(page.windowHandle(), Qt::LeftButton, {}, button->mapTo(&page, button->rect().center()));
+    QCOMPARE(page.fieldText(2), QString());
+    QCOMPARE(page.fieldText(1), QString("80"));
+    QTRY_VERIFY(!page.Timer2->isActive());
+    QCOMPARE(page.fieldText(1), QString("80")); // row 31 empty: the carry leaves it
+    QCOMPARE(page.Label2->text(), QString());
+}
+
+void TestRegisterPageCommands::pressReleasedOutsideClearOnlyRestores()
+{
+    frmCheck2 &page = *m_page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.Label2->setText("80");
+    page.setFieldText(1, "5");
+    page.setFieldText(2, "check");
+    QWidget *button = page.Command11;
+    QTest::mousePress(page.windowHandle(), Qt::LeftButton, {}, button->mapTo(&page, button->rect().center()));
+    QTest::mouseRelease(page.windowHandle(), Qt::LeftButton, {}, button->mapTo(&page, QPoint(-20, -20)));
+    QCOMPARE(page.fieldText(2), QString("check"));
+    QCOMPARE(page.fieldText(1), QString("80"));
+    QVERIFY(!page.Timer2->isActive());
+}
+
+void TestRegisterPageCommands::escapeInAnyCellClears()
+{
+    frmCheck2 &page = *m_page;
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field) {
+        page.setFieldText(2, "check");
+        page.setFieldText(218, "+");
+        page.field(field)->setFocus();
+        QTest::keyClick(page.field(field), Qt::Key_Escape);
+        QVERIFY2(page.fieldText(2).isEmpty() && page.fieldText(218).isEmpty(),
+            qPrintable(RegisterGrid::fieldName(field)));
+    }
+}
+
+void TestRegisterPageCommands::helpTexts()
+{
+    frmCheck2 &page = *m_page;
+    page.activate();
+    QCOMPARE(page.Label4->text(),
+        QString(
+            "Always save this page as Currentpage.cbk. Use the Menu Bar, File, Save As. Use The Default, it "
+            "will default the name currentpage for you, just click OK. If you fill this page up, you can "
+            "save "
+            "the pages as Oldpage1...Oldpage2...or whatever name you want to call them. For this Save, use "
+            "the command button at the bottom right screen. This will give a default name of Oldpage1. You "
+            "can use that name or pick your own name for old pages."));
+
+    m_boxes->answerNext(QMessageBox::Ok);
+    page.mnuHelp->trigger();
+    QCOMPARE(m_boxes->seen().size(), 1);
+    QCOMPARE(m_boxes->seen().first().title, QString("1.Quillane"));
+    QCOMPARE(m_boxes->seen().first().icon, QMessageBox::NoIcon);
+    QCOMPARE(m_boxes->seen().first().text,
+        QString(
+            " 1. If this does not print good, your print settings might have to be changed. Best results "
+            "are on a Laser Printer with a good Toner Cartridge.\r\n\r\n2. It would be a good idea to save "
+            "your Foldwright to your flash Drive so it will be with you all the time. Also, if your "
+            "Harddrive crashes, you will still have your Foldwright."));
+}
+
+void TestRegisterPageCommands::runOpenCommandIsFileOpen()
+{
+    NamedFieldSet set = numberedSet(225);
+    set.write("Name1", "42");
+    QVERIFY(NamedFieldFile::save(set, documents() + "/Currentpage.cbk").ok());
+    CommonDialog::acceptNext();
+    m_page->runOpenCommand();
+    QCOMPARE(m_page->fieldText(1), QString("42"));
+    QCOMPARE(m_page->fieldText(225), QString("225"));
+}
+
+QUILLANE_TEST_MAIN(TestRegisterPageCommands)
+#include "tst_registerpagecommands.moc"
