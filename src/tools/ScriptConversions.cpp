@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -159,6 +160,13 @@ NumericText readNumericText(QStringView text)
     if (i != s.size())
         return {};
     return decimalValue(ascii, negative);
+}
+
+float toSingle(double value)
+{
+    if (!(std::fabs(value) <= FLT_MAX))
+        throwScriptError(ScriptErrors::Overflow);
+    return float(value);
 }
 
 double roundHalfEven(double value)

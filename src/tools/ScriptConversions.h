@@ -28,6 +28,9 @@ NumericText readNumericText(QStringView text);
 // no "&" follows, 32-bit otherwise; nullopt beyond 32 bits.
 std::optional<std::int32_t> radixLiteralValue(std::uint64_t value, bool longSuffix);
 
+// The value as a Single; Overflow beyond its range.
+float toSingle(double value);
+
 // Round half to even, as the engine rounds to whole numbers.
 double roundHalfEven(double value);
 // Round half to even into the Long range; Overflow beyond it.

@@ -144,7 +144,7 @@ V fRound(const V *a, int count, ScriptRandom &)
 
 V fRnd(const V *a, int count, ScriptRandom &random)
 {
-    const float x = count > 0 ? float(number(a[0])) : 1.0f;
+    const float x = count > 0 ? toSingle(number(a[0])) : 1.0f;
     return V::number(T::Single, random.next(x));
 }
 
@@ -180,10 +180,7 @@ V fCByte(const V *a, int, ScriptRandom &)
 
 V fCSng(const V *a, int, ScriptRandom &)
 {
-    const float f = float(number(a[0]));
-    if (!std::isfinite(f))
-        throwScriptError(ScriptErrors::Overflow);
-    return V::number(T::Single, f);
+    return V::number(T::Single, toSingle(number(a[0])));
 }
 
 V fCCur(const V *a, int, ScriptRandom &)

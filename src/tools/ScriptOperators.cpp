@@ -75,12 +75,10 @@ ScriptValue finish(T type, double r)
         return wholeNumber(r, T::Integer);
     case T::Long:
         return wholeNumber(r, T::Long);
-    case T::Single: {
-        const float f = float(r);
-        if (std::isfinite(f))
-            return ScriptValue::number(T::Single, f);
-        break;
-    }
+    case T::Single:
+        if (std::fabs(r) <= FLT_MAX)
+            return ScriptValue::number(T::Single, float(r));
+        break; // beyond Single: Double
     case T::Currency:
         r = roundHalfEven(r * 10000) / 10000;
         if (!(std::fabs(r) <= kMaxCurrency))
