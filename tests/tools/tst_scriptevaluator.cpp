@@ -188,6 +188,9 @@ void TestScriptEvaluator::followsEngineSemantics_data()
                                              << "32768";
     QTest::newRow("Integer \\ keeps range") << "&H8000 \\ -1"
                                             << "32768";
+    QTest::newRow("CSng beyond Single") << "CSng(1e300)" << "E6";
+    QTest::newRow("Single product widens to Double") << "CSng(3e38) * CSng(3e38)" << "9.00000003298653e+76";
+    QTest::newRow("Rnd argument beyond Single") << "Rnd(-1e300)" << "E6";
     QTest::newRow("Currency keeps four decimals") << "CCur(1/3) * 3"
                                                   << "0.9999";
     QTest::newRow("Round to even tie") << "Round(0.375,2)"
