@@ -5,6 +5,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/frmChangePass.h"
 #include "shell/frmLogin.h"
+#include "tools/DeskTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,6 +69,7 @@ MDIForm1 *Application::ensureFrame()
     if (!m_frame) {
         m_frame = std::make_unique<MDIForm1>();
         connect(m_frame.get(), &MDIForm1::closing, this, &Application::end);
+        m_deskTools = std::make_unique<DeskTools>(m_frame.get());
     }
     return m_frame.get();
 }
@@ -78,6 +80,8 @@ void Application::showRegisterPage()
     if (!m_register) {
         m_register = new frmCheck2;
         connect(m_register, &frmCheck2::exitRequested, this, &Application::end);
+        connect(m_register, &frmCheck2::calculatorRequested, m_deskTools.get(), &DeskTools::showCalculator);
+        connect(m_register, &frmCheck2::calendarRequested, m_deskTools.get(), &DeskTools::showCalendar);
     }
     frame->show();
     frame->showPage(m_register);

@@ -11,6 +11,7 @@
 
 namespace quillane {
 
+class DeskTools;
 class MDIForm1;
 class frmChangePass;
 class frmLogin;
@@ -31,6 +32,7 @@ public:
     frmLogin *login() const { return m_login.get(); }
     frmChangePass *changePassword() const { return m_changePass.get(); }
     MDIForm1 *frame() const { return m_frame.get(); }
+    DeskTools *deskTools() const { return m_deskTools.get(); }
     frmCheck2 *registerPage() const { return m_register; }
 
 signals:
@@ -51,6 +53,7 @@ private:
     std::unique_ptr<frmChangePass> m_changePass;
     std::unique_ptr<MDIForm1> m_frame;
     QPointer<frmCheck2> m_register;
+    std::unique_ptr<DeskTools> m_deskTools;
     bool m_ended = false;
 };
 

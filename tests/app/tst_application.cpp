@@ -28,6 +28,7 @@ private slots:
     void exitsEndTheApplication_data();
     void exitsEndTheApplication();
     void stripStandsAtTheFrameLeftEdge();
+    void deskToolsOpenOnceAndFloat();
 };
 
 namespace {
@@ -119,6 +120,25 @@ void TestApplication::stripStandsAtTheFrameLeftEdge()
     QCOMPARE(strip->objectName(), QStringLiteral("Form3"));
     QVERIFY(strip->isVisible());
     QCOMPARE(strip->parentWidget()->geometry(), QRect(QPoint(0, 0), twipsSize(90, 12450)));
+}
+
+void TestApplication::deskToolsOpenOnceAndFloat()
+{
+    Application app;
+    logIn(app);
+    for (const char *button : { "Command12", "Command105" }) {
+        auto *press = app.registerPage()->findChild<QPushButton *>(button);
+        QTest::mouseClick(press, Qt::LeftButton);
+        QTest::mouseClick(press, Qt::LeftButton);
+    }
+    QCOMPARE(app.findChildren<QWidget *>().size(), 0); // windows belong to the frame, not to us
+    const QList<QWidget *> calculators = app.frame()->findChildren<QWidget *>("CalculatorForm");
+    const QList<QWidget *> calendars = app.frame()->findChildren<QWidget *>("frmCalendar");
+    QCOMPARE(calculators.size(), 1);
+    QCOMPARE(calendars.size(), 1);
+    QVERIFY(calculators.first()->isWindow() && calculators.first()->isVisible());
+    QVERIFY(calendars.first()->isWindow() && calendars.first()->isVisible());
+    QVERIFY(app.registerPage()->isVisible()); // the register page stays
 }
 
 QUILLANE_TEST_MAIN(TestApplication)
