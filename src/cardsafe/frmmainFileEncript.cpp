@@ -1,0 +1,283 @@
+#include "cardsafe/frmmainFileEncript.h"
+
+#include "cardsafe/CryptoMessageBox.h"
+#include "cardsafe/FileCryptRun.h"
+#include "common/Fonts.h"
+#include "common/MessageBoxes.h"
+#include "common/MultiLineField.h"
+#include "common/Twips.h"
+#include "shell/CommonDialog.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quillane {
+namespace {
+QPointer<frmmainFileEncript> theWindow;
+
+const char kEncrypting[] = "Encrypting file.  Please wait....";
+const char kDecrypting[] = "Decrypting file.  Please wait....";
+const char kEncrypted[] = "File encryption complete!";
+const char kDecrypted[] = "File decryption complete!";
+
+const QColor kMessageRed(0xFF, 0x00, 0x00);
+const QColor kLabelDarkRed(0xC0, 0x00, 0x00);
+
+QLabel *makeLabel(QWidget *parent, const char *name, const char *text, const QRect &place)
+{
+    auto *label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const char *caption, const QRect &place)
+{
+    auto *button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(place);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void colour(QLabel *label, const QColor &colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+} // namespace
+
+frmmainFileEncript *frmmainFileEncript::instance(QWidget *owner)
+{
+    if (!theWindow)
+        theWindow = new frmmainFileEncript(owner);
+    return theWindow;
+}
+
+frmmainFileEncript *frmmainFileEncript::existing()
+{
+    return theWindow;
+}
+
+frmmainFileEncript::frmmainFileEncript(QWidget *owner)
+    : QWidget(owner ? owner->window() : nullptr, Qt::Window)
+    , m_owner(owner)
+{
+    setObjectName(QStringLiteral("frmmainFileEncript"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("FileEncription"));
+    setFixedSize(twipsSize(8385, 6015));
+    setFont(classicFont("MS Sans Serif", 8));
+
+    m_lblMessage = makeLabel(this, "lblMessage", "", twipsRect(2400, 120, 3375, 495));
+    m_lblMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    colour(m_lblMessage, kMessageRed);
+
+    auto *lblFileName = makeLabel(this, "lblFileName", "File Name:", twipsRect(60, 600, 1530, 255));
+    m_txtFileName = new MultiLineField(this);
+    m_txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    m_txtFileName->setGeometry(twipsRect(1680, 600, 4815, 1245));
+    m_txtFileName->setLineWrapMode(QTextEdit::WidgetWidth);
+    m_txtFileName->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_cmdBrowse = makeButton(this, "cmdBrowse", "&Browse", twipsRect(6720, 600, 1455, 1290));
+
+    auto *lblPassword = makeLabel(this, "lblPassword", "Password:", twipsRect(135, 2040, 1410, 255));
+    m_txtPassword = new QLineEdit(this);
+    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    m_txtPassword->setGeometry(twipsRect(1680, 2040, 4815, 525));
+    m_txtPassword->setEchoMode(QLineEdit::Password);
+    m_txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    m_txtPassword->setFont(classicFont("MS Sans Serif", 12));
+
+    for (QLabel *label : { lblFileName, lblPassword }) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        label->setFont(classicFont("MS Sans Serif", 12, true));
+        colour(label, kLabelDarkRed);
+    }
+
+    m_cmdEncrypt = makeButton(this, "cmdEncrypt", "&Encrypt", twipsRect(840, 3600, 1455, 975));
+    m_cmdDecrypt = makeButton(this, "cmdDecrypt", "&Decrypt", twipsRect(3360, 3600, 1575, 975));
+    m_cmdExit = makeButton(this, "cmdExit", "E&xit", twipsRect(6000, 3600, 1575, 975));
+    for (QPushButton *button : { m_cmdEncrypt, m_cmdDecrypt, m_cmdExit })
+        button->setFont(classicFont("MS Sans Serif", 12, true));
+
+    m_commonDialog1 = new CommonDialog(this);
+
+    // Browse is the default button: Enter in either field presses it.
+    m_txtFileName->installEventFilter(this);
+    m_txtPassword->installEventFilter(this);
+
+    connect(m_cmdBrowse, &QPushButton::clicked, this, &frmmainFileEncript::cmdBrowse_Click);
+    connect(m_cmdEncrypt, &QPushButton::clicked, this, &frmmainFileEncript::cmdEncrypt_Click);
+    connect(m_cmdDecrypt, &QPushButton::clicked, this, &frmmainFileEncript::cmdDecrypt_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &frmmainFileEncript::cmdExit_Click);
+}
+
+void frmmainFileEncript::setFileName(const QString &path)
+{
+    m_txtFileName->setText(path);
+}
+
+QString frmmainFileEncript::fileName() const
+{
+    return m_txtFileName->toPlainText();
+}
+
+void frmmainFileEncript::showForEncrypting()
+{
+    m_cmdDecrypt->setEnabled(false);
+    showAndRaise();
+}
+
+void frmmainFileEncript::showForDecrypting()
+{
+    m_cmdEncrypt->setEnabled(false);
+    showAndRaise();
+}
+
+bool frmmainFileEncript::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == m_txtFileName || watched == m_txtPassword)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_cmdBrowse->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmmainFileEncript::closeEvent(QCloseEvent *event)
+{
+    if (theWindow == this)
+        theWindow = nullptr;
+    QWidget::closeEvent(event);
+}
+
+void frmmainFileEncript::showEvent(QShowEvent *event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        const QRect area = m_owner ? QRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size())
+                                   : screen()->availableGeometry();
+        const QPoint frameMargin = geometry().topLeft() - frameGeometry().topLeft();
+        move(area.center() - rect().center() - frameMargin);
+    }
+    QWidget::showEvent(event);
+}
+
+void frmmainFileEncript::cmdBrowse_Click()
+{
+    m_commonDialog1->Filter = QStringLiteral("CreditCard File|*.ccf|All Files|*.*");
+    if (m_commonDialog1->ShowOpen())
+        m_txtFileName->setText(m_commonDialog1->FileName);
+}
+
+void frmmainFileEncript::cmdEncrypt_Click()
+{
+    run(true);
+}
+
+void frmmainFileEncript::cmdDecrypt_Click()
+{
+    run(false);
+}
+
+void frmmainFileEncript::cmdExit_Click()
+{
+    close();
+}
+
+void frmmainFileEncript::run(bool encrypting)
+{
+    setCursor(Qt::WaitCursor);
+    m_lblMessage->setText(QString::fromLatin1(encrypting ? kEncrypting : kDecrypting));
+    m_lblMessage->repaint();
+
+    const auto stop = [this](const char *text, const char *title, QWidget *focus) {
+        showMessage(this, QString::fromLatin1(text), QString::fromLatin1(title), QMessageBox::Critical);
+        unsetCursor();
+        m_lblMessage->clear();
+        focus->setFocus();
+    };
+    const QString path = fileName();
+    if (path.isEmpty())
+        return stop("Please specify file to encrypt!", "No File", m_txtFileName);
+    // Like a search for normal files: hidden files and folders don't count.
+    const QFileInfo file(path);
+    if (!file.isFile() || file.isHidden())
+        return stop("Invalid file name, or file missing!", "Invalid File", m_txtFileName);
+    if (m_txtPassword->text().isEmpty())
+        return stop(
+            encrypting ? "Password required for encrypting file!" : "Password required for decrypting file!",
+            "No Password", m_txtPassword);
+
+    const bool replaced = encrypting ? EncryptSelectedFile(path) : DecryptSelectedFile(path);
+    unsetCursor();
+    if (!replaced) {
+        m_lblMessage->clear();
+        return;
+    }
+    m_lblMessage->setText(QString::fromLatin1(encrypting ? kEncrypted : kDecrypted));
+    if (encrypting)
+        emit fileEncrypted(path);
+    else
+        emit fileDecrypted(path);
+}
+
+bool frmmainFileEncript::EncryptSelectedFile(const QString &path)
+{
+    return reportRun(FileCryptRun::encrypt(path, m_txtPassword->text(), cryptoMessageBox(this)), path);
+}
+
+bool frmmainFileEncript::DecryptSelectedFile(const QString &path)
+{
+    return reportRun(FileCryptRun::decrypt(path, m_txtPassword->text(), cryptoMessageBox(this)), path);
+}
+
+bool frmmainFileEncript::reportRun(const FileCryptRun::Result &result, const QString &path)
+{
+    const QString fileError = QStringLiteral("File Error");
+    switch (result.outcome) {
+    case FileCryptRun::Outcome::Replaced:
+        return true;
+    case FileCryptRun::Outcome::Refused:
+        break; // the engine has said why
+    case FileCryptRun::Outcome::EmptyResult:
+        showMessage(this,
+            QStringLiteral("The encrypted content of this file is empty, so the file was left as it is:\n%1")
+                .arg(path),
+            QStringLiteral("Empty File"), QMessageBox::Information);
+        break;
+    case FileCryptRun::Outcome::Unreadable:
+        showMessage(this, QStringLiteral("Unable to read the file:\n%1\n\n%2").arg(path, result.reason),
+            fileError, QMessageBox::Critical);
+        break;
+    case FileCryptRun::Outcome::ReadOnly:
+        showMessage(this, QStringLiteral("The file is read-only and was left as it is:\n%1").arg(path),
+            fileError, QMessageBox::Critical);
+        break;
+    case FileCryptRun::Outcome::Unwritable:
+        showMessage(this,
+            QStringLiteral("Unable to replace the file, which was left as it is:\n%1\n\n%2")
+                .arg(path, result.reason),
+            fileError, QMessageBox::Critical);
+        break;
+    }
+    return false;
+}
+
+void frmmainFileEncript::showAndRaise()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+} // namespace quillane

@@ -1,0 +1,413 @@
+#include "CryptoTestSupport.h"
+#include "LegacyWriter.h"
+#include "cardsafe/frmmainFileEncript.h"
+#include "common/MultiLineField.h"
+#include "common/Twips.h"
+#include "shell/CommonDialog.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+const QString kComplete[]
+    = { QStringLiteral("File encryption complete!"), QStringLiteral("File decryption complete!") };
+
+// What the window shows while a message box is up.
+class BoxMoment : public QObject {
+public:
+    QStringList labelTexts;
+    QList<Qt::CursorShape> cursors;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
+            if (frmmainFileEncript *window = frmmainFileEncript::existing()) {
+                labelTexts << window->findChild<QLabel *>("lblMessage")->text();
+                cursors << window->cursor().shape();
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
+class TestFileEncriptWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void layout_data();
+    void layout();
+    void messagePaths_data();
+    void messagePaths();
+    void handTypedFileNameRoundTrip();
+    void failedRunShowsNoCompletion_data();
+    void failedRunShowsNoCompletion();
+    void enterPressesBrowse_data();
+    void enterPressesBrowse();
+    void cancelledBrowseKeepsFileName();
+    void buttonStatesAcrossTwoOpenings();
+    void fileNameFromCardPageBeforeShowing();
+
+private:
+    frmmainFileEncript *window() { return frmmainFileEncript::instance(); }
+    template <typename T> T *control(const char *name)
+    {
+        return window()->findChild<T *>(QLatin1String(name));
+    }
+    QString label() { return control<QLabel>("lblMessage")->text(); }
+    QString fileField() { return control<MultiLineField>("txtFileName")->toPlainText(); }
+    void discardWindow();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestFileEncriptWindow::initTestCase()
+{
+    clsCrypto::setKdfCostForTesting(kTestKdfCost);
+}
+
+void TestFileEncriptWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_path = m_dir->filePath("Cards.ccf");
+}
+
+void TestFileEncriptWindow::cleanup()
+{
+    discardWindow();
+    QVERIFY(!CommonDialog::hasScriptedAnswers());
+}
+
+void TestFileEncriptWindow::discardWindow()
+{
+    if (frmmainFileEncript *window = frmmainFileEncript::existing())
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestFileEncriptWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("lblMessage") << "lblMessage" << twipsRect(2400, 120, 3375, 495) << "";
+    QTest::newRow("lblFileName") << "lblFileName" << twipsRect(60, 600, 1530, 255) << "File Name:";
+    QTest::newRow("txtFileName") << "txtFileName" << twipsRect(1680, 600, 4815, 1245) << "";
+    QTest::newRow("cmdBrowse") << "cmdBrowse" << twipsRect(6720, 600, 1455, 1290) << "&Browse";
+    QTest::newRow("lblPassword") << "lblPassword" << twipsRect(135, 2040, 1410, 255) << "Password:";
+    QTest::newRow("txtPassword") << "txtPassword" << twipsRect(1680, 2040, 4815, 525) << "";
+    QTest::newRow("cmdEncrypt") << "cmdEncrypt" << twipsRect(840, 3600, 1455, 975) << "&Encrypt";
+    QTest::newRow("cmdDecrypt") << "cmdDecrypt" << twipsRect(3360, 3600, 1575, 975) << "&Decrypt";
+    QTest::newRow("cmdExit") << "cmdExit" << twipsRect(6000, 3600, 1575, 975) << "E&xit";
+}
+
+void TestFileEncriptWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(QString, text);
+    QCOMPARE(window()->windowTitle(), QStringLiteral("FileEncription"));
+    QCOMPARE(window()->size(), twipsSize(8385, 6015));
+    QWidget *widget = window()->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), place);
+    if (auto *label = qobject_cast<QLabel *>(widget))
+        QCOMPARE(label->text(), text);
+    else if (auto *button = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(button->text(), text);
+}
+
+void TestFileEncriptWindow::messagePaths_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("busy");
+    const QString encrypting = "Encrypting file.  Please wait....";
+    const QString decrypting = "Decrypting file.  Please wait....";
+    const QString noFile = "Please specify file to encrypt!";
+    const QString invalid = "Invalid file name, or file missing!";
+    QTest::newRow("encrypt, no file name") << "cmdEncrypt"
+                                           << ""
+                                           << "secret" << noFile << "No File"
+                                           << "txtFileName" << encrypting;
+    QTest::newRow("decrypt, no file name") << "cmdDecrypt"
+                                           << ""
+                                           << "secret" << noFile << "No File"
+                                           << "txtFileName" << decrypting;
+    QTest::newRow("encrypt, missing file") << "cmdEncrypt"
+                                           << "Missing.ccf"
+                                           << "secret" << invalid << "Invalid File"
+                                           << "txtFileName" << encrypting;
+    QTest::newRow("decrypt, hidden file") << "cmdDecrypt"
+                                          << ".Hidden.ccf"
+                                          << "secret" << invalid << "Invalid File"
+                                          << "txtFileName" << decrypting;
+    QTest::newRow("encrypt, folder") << "cmdEncrypt"
+                                     << "Folder"
+                                     << "secret" << invalid << "Invalid File"
+                                     << "txtFileName" << encrypting;
+    QTest::newRow("encrypt, no password") << "cmdEncrypt"
+                                          << "Cards.ccf"
+                                          << ""
+                                          << "Password required for encrypting file!"
+                                          << "No Password"
+                                          << "txtPassword" << encrypting;
+    QTest::newRow("decrypt, no password") << "cmdDecrypt"
+                                          << "Cards.ccf"
+                                          << ""
+                                          << "Password required for decrypting file!"
+                                          << "No Password"
+                                          << "txtPassword" << decrypting;
+}
+
+void TestFileEncriptWindow::messagePaths()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(QString, password);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(QString, focus);
+    QFETCH(QString, busy);
+    const QByteArray content("Name1=Visa\r\n");
+    writeBytes(m_path, content);
+    writeBytes(m_dir->filePath(".Hidden.ccf"), content);
+    QVERIFY(QDir(m_dir->path()).mkdir("Folder"));
+
+    window()->show();
+    if (!file.isEmpty())
+        window()->setFileName(m_dir->filePath(file));
+    control<QLineEdit>("txtPassword")->setText(password);
+    QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
+    QSignalSpy decrypted(window(), &frmmainFileEncript::fileDecrypted);
+    BoxMoment moment;
+    qApp->installEventFilter(&moment);
+    MessageBoxAnswerer answerer;
+    answerer.answerNext();
+    QTest::mouseClick(control<QPushButton>(qPrintable(button)), Qt::LeftButton);
+    qApp->removeEventFilter(&moment);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.seen()[0].text, text);
+    QCOMPARE(answerer.seen()[0].title, title);
+    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+    QCOMPARE(moment.labelTexts, QStringList { busy });
+    QCOMPARE(moment.cursors, QList<Qt::CursorShape> { Qt::WaitCursor });
+    QCOMPARE(label(), QString());
+    QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(window()->focusWidget(), control<QWidget>(qPrintable(focus)));
+    QCOMPARE(readBytes(m_path), content);
+    QCOMPARE(encrypted.size() + decrypted.size(), 0);
+}
+
+void TestFileEncriptWindow::handTypedFileNameRoundTrip()
+{
+    const QByteArray content("Name1=Visa\r\nName2=4111 1111 1111 1111\r\n");
+    writeBytes(m_path, content);
+    window()->show();
+    QTest::keyClicks(control<MultiLineField>("txtFileName"), m_path);
+    QTest::keyClicks(control<QLineEdit>("txtPassword"), "Secret word");
+    QCOMPARE(control<QLineEdit>("txtPassword")->displayText(), QString(11, QLatin1Char('*')));
+    QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
+    QSignalSpy decrypted(window(), &frmmainFileEncript::fileDecrypted);
+    MessageBoxAnswerer answerer;
+
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    QCOMPARE(label(), kComplete[0]);
+    QVERIFY(readBytes(m_path).startsWith("QLNCRYPT"));
+    QCOMPARE(encrypted.size(), 1);
+    QCOMPARE(encrypted[0][0].toString(), m_path);
+
+    QTest::mouseClick(control<QPushButton>("cmdDecrypt"), Qt::LeftButton);
+    QCOMPARE(label(), kComplete[1]);
+    QCOMPARE(readBytes(m_path), content);
+    QCOMPARE(decrypted.size(), 1);
+    QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(answerer.seen().isEmpty());
+}
+
+void TestFileEncriptWindow::failedRunShowsNoCompletion_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("encrypting");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    CryptoMessages messages;
+    const QByteArray encrypted = engineEncrypt("Name1=Visa\r\n", "secret", messages);
+    QByteArray damagedRecord = legacyRecord("Name1=Visa\r\n");
+    damagedRecord[4] = char(damagedRecord[4] ^ 0x01);
+
+    QTest::newRow("wrong password") << encrypted << false << false << "Encryption Error"
+                                    << "Wrong password, or the file has been changed since it was encrypted!"
+                                    << QMessageBox::NoIcon;
+    QTest::newRow("not encrypted") << QByteArray("Name1=Visa\r\n") << false << false << "Encryption Error"
+                                   << "This file is not encrypted, or it has been damaged!"
+                                   << QMessageBox::NoIcon;
+    QTest::newRow("digest differs") << legacyEncrypt("public", damagedRecord) << false << false
+                                    << "File Error"
+                                    << "File has been corrupted since original encryption!"
+                                    << QMessageBox::Information;
+    QTest::newRow("empty content")
+        << engineEncrypt({}, "public", messages) << false << false << "Empty File"
+        << "The encrypted content of this file is empty, so the file was left as it is:\n%1"
+        << QMessageBox::Information;
+    QTest::newRow("read-only, encrypt")
+        << QByteArray("Name1=Visa\r\n") << true << true << "File Error"
+        << "The file is read-only and was left as it is:\n%1" << QMessageBox::Critical;
+    QTest::newRow("read-only, decrypt")
+        << encrypted << false << true << "File Error"
+        << "The file is read-only and was left as it is:\n%1" << QMessageBox::Critical;
+}
+
+// A failed run follows a successful one, so a completion text would be left over.
+void TestFileEncriptWindow::failedRunShowsNoCompletion()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, encrypting);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QMessageBox::Icon, icon);
+    const QString other = m_dir->filePath("Other.ccf");
+    writeBytes(other, "Name1=Amex\r\n");
+    writeBytes(m_path, file);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner));
+
+    window()->show();
+    control<QLineEdit>("txtPassword")->setText("public");
+    QPushButton *action = control<QPushButton>(encrypting ? "cmdEncrypt" : "cmdDecrypt");
+    window()->setFileName(other);
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    QCOMPARE(label(), kComplete[0]);
+
+    QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
+    QSignalSpy decrypted(window(), &frmmainFileEncript::fileDecrypted);
+    window()->setFileName(m_path);
+    MessageBoxAnswerer answerer;
+    answerer.answerNext();
+    QTest::mouseClick(action, Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.seen()[0].title, title);
+    QCOMPARE(answerer.seen()[0].text, text.arg(m_path));
+    QCOMPARE(answerer.seen()[0].icon, icon);
+    QCOMPARE(label(), QString());
+    QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(readBytes(m_path), file);
+    QCOMPARE(encrypted.size() + decrypted.size(), 0);
+}
+
+void TestFileEncriptWindow::enterPressesBrowse_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return in file name") << "txtFileName" << int(Qt::Key_Return);
+    QTest::newRow("Enter in file name") << "txtFileName" << int(Qt::Key_Enter);
+    QTest::newRow("Return in password") << "txtPassword" << int(Qt::Key_Return);
+}
+
+void TestFileEncriptWindow::enterPressesBrowse()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    const QByteArray content("Name1=Visa\r\n");
+    writeBytes(m_path, content);
+    const QString chosen = m_dir->filePath("Chosen.ccf");
+    window()->show();
+    window()->setFileName(m_path);
+    control<QLineEdit>("txtPassword")->setText("secret");
+    MessageBoxAnswerer answerer;
+
+    CommonDialog::answerNextWith(chosen);
+    QTest::keyClick(control<QWidget>(qPrintable(field)), Qt::Key(key));
+
+    QCOMPARE(fileField(), chosen);
+    const CommonDialog::Request request = CommonDialog::lastRequest();
+    QVERIFY(!request.save);
+    QCOMPARE(request.filter, QStringLiteral("CreditCard File|*.ccf|All Files|*.*"));
+    QCOMPARE(request.title, QString());
+    QCOMPARE(control<QLineEdit>("txtPassword")->text(), QStringLiteral("secret"));
+    QVERIFY(answerer.seen().isEmpty());
+    QCOMPARE(readBytes(m_path), content);
+    QCOMPARE(label(), QString());
+}
+
+void TestFileEncriptWindow::cancelledBrowseKeepsFileName()
+{
+    window()->setFileName(m_path);
+    CommonDialog::cancelNext();
+    QTest::mouseClick(control<QPushButton>("cmdBrowse"), Qt::LeftButton);
+    QCOMPARE(fileField(), m_path);
+}
+
+void TestFileEncriptWindow::buttonStatesAcrossTwoOpenings()
+{
+    auto *first = window();
+    first->showForEncrypting();
+    QVERIFY(first->isVisible());
+    QVERIFY(control<QPushButton>("cmdEncrypt")->isEnabled());
+    QVERIFY(!control<QPushButton>("cmdDecrypt")->isEnabled());
+    first->setFileName(m_path);
+    control<QLineEdit>("txtPassword")->setText("secret");
+
+    first->showForDecrypting();
+    QCOMPARE(window(), first);
+    QVERIFY(!control<QPushButton>("cmdEncrypt")->isEnabled());
+    QVERIFY(!control<QPushButton>("cmdDecrypt")->isEnabled());
+    QCOMPARE(fileField(), m_path);
+    QCOMPARE(control<QLineEdit>("txtPassword")->text(), QStringLiteral("secret"));
+
+    QPointer<frmmainFileEncript> discarded(first);
+    QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
+    QVERIFY(!frmmainFileEncript::existing());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!discarded);
+
+    window()->showForDecrypting();
+    QVERIFY(!control<QPushButton>("cmdEncrypt")->isEnabled());
+    QVERIFY(control<QPushButton>("cmdDecrypt")->isEnabled());
+    QCOMPARE(fileField(), QString());
+    QCOMPARE(control<QLineEdit>("txtPassword")->text(), QString());
+}
+
+void TestFileEncriptWindow::fileNameFromCardPageBeforeShowing()
+{
+    QWidget owner;
+    owner.setGeometry(100, 100, 900, 700);
+    frmmainFileEncript::instance(&owner)->setFileName(m_path);
+    QVERIFY(!window()->isVisible());
+
+    window()->showForDecrypting();
+    QVERIFY(window()->isVisible());
+    QCOMPARE(fileField(), m_path);
+    QVERIFY(!control<QPushButton>("cmdEncrypt")->isEnabled());
+    QVERIFY((window()->geometry().center() - owner.geometry().center()).manhattanLength() <= 1);
+    discardWindow();
+}
+
+QUILLANE_TEST_MAIN(TestFileEncriptWindow)
+#include "tst_frmmainfileencript.moc"
