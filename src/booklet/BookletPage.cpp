@@ -31,6 +31,7 @@ constexpr int kPassDelayMs = 100;
 BookletPage::BookletPage(BookletVariant variant, QWidget *parent)
     : FramePage(parent)
     , m_variant(variant)
+    , m_frameCaption(QLatin1String(booklettexts::kFrameCaption))
 {
     initBookletResources();
     setWindowTitle(QLatin1String(booklettexts::kFrameCaption));
@@ -46,6 +47,7 @@ BookletPage::BookletPage(BookletVariant variant, QWidget *parent)
     createPageElements();
     createSliderPanel();
     createOtherControls();
+    createMenus();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -72,7 +74,7 @@ BookletPage::~BookletPage() = default;
 
 void BookletPage::activate()
 {
-    emit frameCaptionRequested(QLatin1String(booklettexts::kFrameCaption));
+    requestFrameCaption(QLatin1String(booklettexts::kFrameCaption));
     Text2->setPlainText(QLatin1String(booklettexts::kTitle));
     Text2->show();
     if (m_variant == BookletVariant::Shaded)
@@ -94,6 +96,20 @@ void BookletPage::armRestorePass()
 void BookletPage::setScreenSizeSource(std::function<QSize()> source)
 {
     m_screenSize = std::move(source);
+}
+
+void BookletPage::requestFrameCaption(const QString &caption)
+{
+    m_frameCaption = caption;
+    emit frameCaptionRequested(caption);
+}
+
+void BookletPage::closeEvent(QCloseEvent *event)
+{
+    // The unshaded window closes only with the frame, and that ends the run.
+    if (m_variant == BookletVariant::Unshaded)
+        emit exitRequested();
+    FramePage::closeEvent(event);
 }
 
 void BookletPage::mouseMoveEvent(QMouseEvent *event)

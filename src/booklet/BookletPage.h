@@ -9,8 +9,10 @@
 #include <array>
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSlider;
 class QTextEdit;
@@ -18,6 +20,7 @@ class QTimer;
 
 namespace quillane {
 
+class CommonDialog;
 class LineControl;
 class PictureBox;
 class ShapeControl;
@@ -46,6 +49,13 @@ public:
     // Where the screen size comes from (the window's screen by default).
     void setScreenSizeSource(std::function<QSize()> source);
 
+    // The menu commands.
+    void openCalibration();
+    void saveCalibration();
+    void testPrint();
+    void print();
+    void showHelp();
+
     // Controls, by the names the rest of the program uses.
     PictureBox *Picture1 = nullptr;
     LineControl *Line1 = nullptr; // top cut line
@@ -72,6 +82,18 @@ public:
     QPushButton *Command1 = nullptr; // enabled: no print requested
     QTimer *Timer1 = nullptr; // layout pass
     QTimer *Timer3 = nullptr; // restore pass
+    CommonDialog *CommonDialog1 = nullptr;
+
+    QMenu *mnuFile = nullptr;
+    QAction *mnuBack = nullptr;
+    QAction *mnuopen = nullptr;
+    QAction *mnusave = nullptr;
+    QAction *mnutestPrint = nullptr;
+    QAction *mnuPrint = nullptr;
+    QAction *mnuExit = nullptr;
+    QAction *mnucover = nullptr;
+    QAction *mnuShading = nullptr; // "No Shading" (mnunoshade) or "Shaded" (mnushade)
+    QAction *mnuHelp = nullptr;
 
     QList<QLabel *> scaleLabels; // "10" .. "-10", top to bottom
     QList<QLabel *> inchLabels; // Label29..Label35
@@ -80,7 +102,16 @@ public:
     QList<PictureBox *> examplePictures; // Picture12..Picture17
     QList<ShapeControl *> exampleFrames; // Shape1..Shape4
 
+signals:
+    // Navigation the frame carries out: back to the register page, to the
+    // other variant, to the cover page, and ending the application.
+    void goBackRequested();
+    void switchShadingRequested();
+    void coverRequested();
+    void exitRequested();
+
 protected:
+    void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,6 +121,9 @@ private:
     void createTexts();
     void createExamplePanel();
     void createOtherControls();
+    void createMenus();
+    void requestFrameCaption(const QString &caption);
+    QList<QWidget *> onScreenOnly() const;
 
     void runLayoutPass();
     void runRestorePass();
@@ -98,6 +132,7 @@ private:
 
     BookletVariant m_variant;
     std::function<QSize()> m_screenSize;
+    QString m_frameCaption; // what this window last put in the frame's caption
 };
 
 } // namespace quillane

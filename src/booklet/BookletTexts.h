@@ -50,6 +50,16 @@ inline constexpr char kUp[] = "Up";
 inline constexpr char kDown[] = "Down";
 inline constexpr char kScreenResolution[] = "Screen Resolution";
 
+inline constexpr char kHelp[]
+    = "   If this does not print good, your print settings might have to be changed. "
+      "Best results are on a Laser Printer.";
+
+inline constexpr char kSaveTitle[] = "Save con (Calibration) files only";
+inline constexpr char kSaveFilter[] = "Calibration files (*.cal)|*.cal|";
+inline constexpr char kOpenTitle[] = "Open Calibration files only";
+inline constexpr char kOpenFilter[]
+    = "Calibration files (*.cal)|*.cal|text files (*.txt)|*.txt|All files(*.*)|*.*";
+
 // The example panel's captions, Label200..Label207.
 inline constexpr const char *kExampleCaptions[] = {
     "Front of Page",
