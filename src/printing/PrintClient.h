@@ -5,11 +5,11 @@
 #include <QPointer>
 #include <QString>
 
+#include "printing/PrinterSelection.h"
+
 class QWidget;
 
 namespace quillane {
-
-class PrinterSelection;
 
 // The printing side of one window that prints through a printer selection
 // dialog. It lives as a child of the window.

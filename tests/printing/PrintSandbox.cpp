@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 
 #include <atomic>
 
@@ -203,6 +204,99 @@ QImage renderRegion(const QString &pdf, int dpi, const QRect &pixels)
             QStringLiteral("-W"), QString::number(pixels.width()), QStringLiteral("-H"),
             QString::number(pixels.height()), QStringLiteral("-singlefile"), pdf, prefix });
     return QImage(prefix + QStringLiteral(".pgm"));
+}
+
+namespace {
+
+constexpr int kDpi = 600;
+constexpr int kTolerancePixels = kDpi / 100; // 0.01 inch
+
+QRect twipsAtDpi(const QRect &twips, double originPoints)
+{
+    const double origin = originPoints / 72.0 * kDpi;
+    const double scale = double(kDpi) / 1440.0;
+    return QRectF(
+        origin + twips.x() * scale, origin + twips.y() * scale, twips.width() * scale, twips.height() * scale)
+        .toAlignedRect();
+}
+
+QImage windowImageAtDpi(QWidget *window)
+{
+    const qreal ratio = qreal(kDpi) / 96.0;
+    QImage image((QSizeF(window->size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    window->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QString disagreement(const char *what, const QRect &printed, const QRect &expected)
+{
+    if (printed.isNull() || expected.isNull())
+        return QStringLiteral("%1: nothing found, printed %2, window %3")
+            .arg(QLatin1String(what), describe(printed), describe(expected));
+    if (qAbs(printed.left() - expected.left()) > kTolerancePixels
+        || qAbs(printed.top() - expected.top()) > kTolerancePixels
+        || qAbs(printed.right() - expected.right()) > kTolerancePixels
+        || qAbs(printed.bottom() - expected.bottom()) > kTolerancePixels)
+        return QStringLiteral("%1: printed %2, window %3 (pixels at %4 dpi)")
+            .arg(QLatin1String(what), describe(printed), describe(expected))
+            .arg(kDpi);
+    return {};
+}
+
+} // namespace
+
+QString misplacement(const QString &pdf, QWidget *window, const QRect &twips, double originPoints)
+{
+    // A margin small enough to keep the neighbours of a grid cell out.
+    const QRect around = twipsAtDpi(twips, 0).adjusted(-3, -3, 3, 3);
+    const QImage drawn = windowImageAtDpi(window);
+    const QPoint origin = twipsAtDpi({}, originPoints).topLeft();
+    const QImage printed = renderRegion(pdf, kDpi, around.translated(origin));
+    if (printed.size() != around.size())
+        return QStringLiteral("page could not be rasterised");
+
+    // The frame: anything but white around the control.
+    const QRect frameDrawn = darkBox(drawn, around, 240);
+    const QRect place = twipsAtDpi(twips, 0);
+    if (qAbs(frameDrawn.left() - place.left()) > 1 || qAbs(frameDrawn.top() - place.top()) > 1)
+        return QStringLiteral("window draws the control at %1, not at %2")
+            .arg(describe(frameDrawn), describe(place));
+    const QString frame = disagreement(
+        "frame", darkBox(printed, printed.rect(), 240).translated(around.topLeft()), frameDrawn);
+    if (!frame.isEmpty())
+        return frame;
+
+    // The text: dark pixels inside the frame.
+    const QRect inside = twipsAtDpi(twips.adjusted(45, 45, -45, -45), 0);
+    return disagreement("text",
+        darkBox(printed, inside.translated(-around.topLeft())).translated(around.topLeft()),
+        darkBox(drawn, inside));
+}
+
+bool blankAt(const QString &pdf, const QRect &twips, double originPoints)
+{
+    const QRect place = twipsAtDpi(twips, originPoints);
+    const QImage printed = renderRegion(pdf, kDpi, place);
+    return !printed.isNull() && darkBox(printed, printed.rect(), 240).isNull();
+}
+
+QList<PdfWord> wordsAt(const QString &pdf, const QRect &twips, double originPoints)
+{
+    const QRectF points(originPoints + twips.x() / 20.0, originPoints + twips.y() / 20.0,
+        twips.width() / 20.0, twips.height() / 20.0);
+    QList<PdfWord> inside;
+    for (const PdfWord &word : words(pdf))
+        if (word.page == 1 && points.contains(word.box.center()))
+            inside.append(word);
+    return inside;
 }
 
 } // namespace PrintSandbox

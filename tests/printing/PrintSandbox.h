@@ -53,6 +53,19 @@ int embeddedFontCount(const QString &pdf);
 // Page 1 rasterised in grey at `dpi`, only the given rectangle (in pixels).
 QImage renderRegion(const QString &pdf, int dpi, const QRect &pixels);
 
+// Checks that the control at `twips` in `window`, and the text inside it,
+// stand on page 1 of `pdf` where the window draws them, within 0.01 inch;
+// the page's printable area starts `originPoints` from its top-left corner.
+// Both are compared at 600 dpi with the window drawn at that scale, and the
+// control's frame with its place in twips. Empty when they agree, else what
+// differs.
+QString misplacement(const QString &pdf, QWidget *window, const QRect &twips, double originPoints);
+// Whether page 1 shows nothing darker than light grey over `twips`.
+bool blankAt(const QString &pdf, const QRect &twips, double originPoints);
+// Words of page 1 centred inside `twips` (word boxes follow the font's
+// box, which may be taller than the control).
+QList<PdfWord> wordsAt(const QString &pdf, const QRect &twips, double originPoints);
+
 } // namespace PrintSandbox
 
 // Bounding box of the pixels darker than `threshold` (grey 0..255) inside

@@ -18,15 +18,17 @@ TestPage::TestPage(const QString &name, QWidget *parent)
 
     button = new QPushButton(QStringLiteral("EXITBUTTON"), this);
     button->setObjectName(QStringLiteral("CommandExit"));
-    button->setGeometry(twipsRect(8085, 1275, 1500, 735));
+    button->setGeometry(
+        twipsRect(kButtonTwips.x(), kButtonTwips.y(), kButtonTwips.width(), kButtonTwips.height()));
 
     help = new QLabel(QStringLiteral("HELPTEXT"), this);
     help->setObjectName(QStringLiteral("Label4"));
-    help->setGeometry(twipsRect(9765, 1290, 2640, 600));
+    help->setGeometry(twipsRect(kHelpTwips.x(), kHelpTwips.y(), kHelpTwips.width(), kHelpTwips.height()));
 
     field = new QLineEdit(QStringLiteral("12345"), this);
     field->setObjectName(QStringLiteral("Text2"));
-    field->setGeometry(twipsRect(1440, 1440, 1080, 285));
+    field->setGeometry(
+        twipsRect(kFieldTwips.x(), kFieldTwips.y(), kFieldTwips.width(), kFieldTwips.height()));
 }
 
 } // namespace quillane::test

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QWidget>
 
 namespace quillane::test {
@@ -19,6 +20,10 @@ public:
     QLineEdit *field = nullptr; // stays on paper
 
     QList<QWidget *> hiddenForPaper() const { return { button, help }; }
+
+    static constexpr QRect kButtonTwips { 8085, 1275, 1500, 735 };
+    static constexpr QRect kHelpTwips { 9765, 1290, 2640, 600 };
+    static constexpr QRect kFieldTwips { 1440, 1440, 1080, 285 };
 };
 
 } // namespace quillane::test
