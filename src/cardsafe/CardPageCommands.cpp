@@ -1,0 +1,160 @@
+#include "cardsafe/CardPageCommands.h"
+
+#include "cardsafe/CardPageLayout.h"
+#include "cardsafe/CardPageTexts.h"
+#include "cardsafe/frmCheck4.h"
+#include "cardsafe/frmmainFileEncript.h"
+#include "common/MessageBoxes.h"
+#include "fieldfile/NamedFieldFile.h"
+#include "printing/PrintClient.h"
+#include "printing/PrinterSelection.h" // PrintClient.h needs the complete type
+#include "shell/CommonDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+
+namespace quillane {
+namespace {
+
+using namespace cardtexts;
+
+QStringList cardKeys()
+{
+    QStringList keys;
+    for (int cell = 1; cell <= cardlayout::kCellCount; ++cell)
+        keys.append(NamedFieldSet::nameKey(cell));
+    return keys;
+}
+
+} // namespace
+
+CardPageCommands::CardPageCommands(frmCheck4 &page)
+    : QObject(&page)
+    , m_page(page)
+{
+    setObjectName(QStringLiteral("CardPageCommands"));
+    connect(page.mnuOpen, &QAction::triggered, this, &CardPageCommands::open);
+    connect(page.mnuSave, &QAction::triggered, this, &CardPageCommands::saveAs);
+    connect(page.mnuPrint, &QAction::triggered, this, &CardPageCommands::print);
+    connect(page.mnuHelp, &QAction::triggered, this, &CardPageCommands::showHelp);
+    connect(page.ComClear, &QPushButton::clicked, this, &CardPageCommands::clear);
+    connect(page.ComDecrypt, &QPushButton::clicked, this, &CardPageCommands::showForEncrypting);
+    connect(page.ComDe, &QPushButton::clicked, this, &CardPageCommands::showForDecrypting);
+
+    // A window left open by an earlier card page serves this one.
+    if (frmmainFileEncript *window = frmmainFileEncript::existing())
+        followEncryptionWindow(window);
+}
+
+void CardPageCommands::open()
+{
+    CommonDialog &dialog = *m_page.CommonDialog1;
+    dialog.FileName.clear();
+    dialog.DialogTitle = QString::fromLatin1(kOpenTitle);
+    dialog.Filter = QString::fromLatin1(kOpenFilter);
+    if (!dialog.ShowOpen())
+        return;
+    // Named even if it does not open here: an encrypted card file is then
+    // ready for decrypting.
+    encryptionWindow()->setFileName(dialog.FileName);
+
+    // Every value is read before any cell changes, so a failed or foreign
+    // file leaves the page as it was.
+    const FieldFileLoadResult loaded = NamedFieldFile::load(dialog.FileName);
+    if (!loaded.ok())
+        return;
+    const std::optional<QStringList> values = loaded.set()->readEach(cardKeys());
+    if (!values)
+        return;
+    for (int cell = 1; cell <= cardlayout::kCellCount; ++cell)
+        m_page.setFieldText(cell, values->at(cell - 1));
+}
+
+void CardPageCommands::saveAs()
+{
+    CommonDialog &dialog = *m_page.CommonDialog1;
+    dialog.FileName = QString::fromLatin1(kSavePreset);
+    dialog.DialogTitle = QString::fromLatin1(kSaveTitle);
+    dialog.Filter = QString::fromLatin1(kSaveFilter);
+    if (!dialog.ShowSave())
+        return;
+    encryptionWindow()->setFileName(dialog.FileName);
+
+    NamedFieldSet set;
+    for (int cell = 1; cell <= cardlayout::kCellCount; ++cell)
+        set.write(NamedFieldSet::nameKey(cell), m_page.fieldText(cell));
+    // Card data stays in clear until encrypted: only its owner may read it.
+    const FieldFileSaveResult saved
+        = NamedFieldFile::save(set, dialog.FileName, NamedFieldFile::Access::OwnerOnly);
+    if (!saved.ok()) {
+        showMessage(&m_page,
+            QString::fromLatin1(kSaveFailed)
+                .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),
+            {}, QMessageBox::Warning);
+        return;
+    }
+    showMessage(&m_page, QString::fromLatin1(kEncryptReminder));
+}
+
+void CardPageCommands::clear()
+{
+    if (askYesNo(&m_page, QString::fromLatin1(kClearQuestion), {}, QMessageBox::NoIcon)) {
+        for (int cell = cardlayout::kFirstTitle; cell <= cardlayout::kCellCount; ++cell)
+            m_page.setFieldText(cell, QString());
+    }
+    for (int cell = 1; cell <= cardlayout::kTableCellCount; ++cell)
+        m_page.setFieldText(cell, QString());
+    m_page.update();
+}
+
+void CardPageCommands::print()
+{
+    // The controls come back when the printer dialog closes.
+    m_page.printClient()->requestPrint(
+        { m_page.Command1, m_page.ComDecrypt, m_page.ComDe, m_page.ComClear, m_page.Labelencrypt });
+}
+
+void CardPageCommands::showHelp()
+{
+    showMessage(&m_page, QString::fromLatin1(kHelpMessage));
+}
+
+void CardPageCommands::showForEncrypting()
+{
+    encryptionWindow()->showForEncrypting();
+}
+
+void CardPageCommands::showForDecrypting()
+{
+    encryptionWindow()->showForDecrypting();
+}
+
+frmmainFileEncript *CardPageCommands::encryptionWindow()
+{
+    frmmainFileEncript *window = frmmainFileEncript::instance(&m_page);
+    followEncryptionWindow(window);
+    return window;
+}
+
+void CardPageCommands::followEncryptionWindow(frmmainFileEncript *window)
+{
+    // A button disabled here comes back only with a new page.
+    connect(window, &frmmainFileEncript::fileEncrypted, this, &CardPageCommands::fileEncrypted,
+        Qt::UniqueConnection);
+    connect(window, &frmmainFileEncript::fileDecrypted, this, &CardPageCommands::fileDecrypted,
+        Qt::UniqueConnection);
+}
+
+void CardPageCommands::fileEncrypted()
+{
+    m_page.ComDecrypt->setEnabled(false);
+}
+
+void CardPageCommands::fileDecrypted()
+{
+    m_page.ComDe->setEnabled(false);
+}
+
+} // namespace quillane

@@ -1,0 +1,199 @@
+#include "cardsafe/frmCheck4.h"
+
+#include "cardsafe/CardPageBehaviour.h"
+#include "cardsafe/CardPageCommands.h"
+#include "cardsafe/CardPageTexts.h"
+#include "common/Fonts.h"
+#include "common/MultiLineField.h"
+#include "common/Twips.h"
+#include "common/WrappingButton.h"
+#include "printing/PrintClient.h"
+#include "printing/PrinterSelection.h" // PrintClient.h needs the complete type
+#include "shell/CommonDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+
+namespace quillane {
+namespace {
+
+using namespace cardlayout;
+
+QRect tableCellGeometry(int cell)
+{
+    const int row = (cell - 1) / kColumnCount;
+    const int column = (cell - 1) % kColumnCount;
+    int left = kColumnLefts[column];
+    int top = kRowTops[row];
+    for (const Departure &d : kDepartures) {
+        if (d.cell != cell)
+            continue;
+        left = d.left >= 0 ? d.left : left;
+        top = d.top >= 0 ? d.top : top;
+    }
+    return twipsRect(left, top, kCellWidth, kCellHeight);
+}
+
+QRect geometryOf(const ControlGeometry &g)
+{
+    return twipsRect(g.left, g.top, g.width, g.height);
+}
+
+void setBase(QWidget *widget, const QColor &color)
+{
+    QPalette p = widget->palette();
+    p.setColor(QPalette::Base, color);
+    widget->setPalette(p);
+}
+
+} // namespace
+
+frmCheck4::frmCheck4(QWidget *parent)
+    : FramePage(parent)
+{
+    setObjectName(QStringLiteral("frmCheck4"));
+    setWindowTitle(QString::fromLatin1(cardtexts::kPageCaption));
+    setFixedSize(twipsSize(kPageWidth, kPageHeight));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    setFont(classicFont("MS Sans Serif", 8));
+
+    // Creation order is stacking and tab order: the panel lies behind the cells.
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QString::fromLatin1(kPicture1.name));
+    Picture1->setGeometry(geometryOf(kPicture1));
+    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setPalette(palette()); // white
+
+    createFields();
+    createControls();
+    createMenus();
+
+    m_printClient = new PrintClient(this, Command113);
+    m_behaviour = new CardPageBehaviour(*this);
+    m_commands = new CardPageCommands(*this);
+}
+
+frmCheck4::~frmCheck4() = default;
+
+void frmCheck4::createFields()
+{
+    for (int cell = 1; cell <= kTableCellCount; ++cell) {
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Text%1").arg(cell));
+        edit->setGeometry(tableCellGeometry(cell));
+        edit->setAlignment(Qt::AlignCenter);
+        edit->setTextMargins(0, 0, 0, 0);
+        const int row = (cell - 1) / kColumnCount + 1;
+        if (row % 2 == 0)
+            setBase(edit, Qt::white);
+        m_fields[cell] = edit;
+    }
+    for (const TitleCell &t : kTitles) {
+        auto *title = new MultiLineField(this);
+        title->setObjectName(QStringLiteral("Text%1").arg(t.cell));
+        title->setGeometry(twipsRect(t.left, t.top, t.width, t.height));
+        title->setText(QString::fromLatin1(t.initialText));
+        title->setAlignment(Qt::AlignHCenter);
+        m_fields[t.cell] = title;
+    }
+}
+
+void frmCheck4::createControls()
+{
+    QPushButton **buttons[] = { &Command1, &ComDecrypt, &ComDe, &ComClear, &Command113 };
+    for (std::size_t i = 0; i < kButtons.size(); ++i) {
+        const ControlGeometry &g = kButtons[i];
+        auto *button = new WrappingButton(QString::fromLatin1(g.caption), this);
+        button->setObjectName(QString::fromLatin1(g.name));
+        button->setGeometry(geometryOf(g));
+        button->setFont(classicFont("MS Sans Serif", 12, true));
+        button->setAutoDefault(false);
+        *buttons[i] = button;
+    }
+
+    Labelencrypt = new QLabel(this);
+    Labelencrypt->setObjectName(QString::fromLatin1(kLabelencrypt.name));
+    Labelencrypt->setGeometry(geometryOf(kLabelencrypt));
+    Labelencrypt->setTextFormat(Qt::PlainText);
+    Labelencrypt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Labelencrypt->setWordWrap(true);
+    Labelencrypt->setAutoFillBackground(true);
+    QPalette labelPalette = Labelencrypt->palette();
+    labelPalette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    Labelencrypt->setPalette(labelPalette);
+
+    CommonDialog1 = new CommonDialog(this);
+
+    connect(Command1, &QPushButton::clicked, this, &frmCheck4::closePage);
+}
+
+void frmCheck4::createMenus()
+{
+    mnuFile = addMenuBarMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"));
+    mnuOpen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuOpen"));
+    mnuSave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnuSave"));
+    mnuPrint = addMenuItem(
+        mnuFile, QStringLiteral("&Print"), QStringLiteral("mnuPrint"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuExit = addMenuItem(
+        mnuFile, QStringLiteral("&Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
+
+    connect(mnuExit, &QAction::triggered, this, &frmCheck4::exitRequested);
+}
+
+QString frmCheck4::fieldText(int number) const
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
+        return edit->text();
+    return static_cast<MultiLineField *>(m_fields[number])->text();
+}
+
+void frmCheck4::setFieldText(int number, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
+        edit->setText(text);
+    else
+        static_cast<MultiLineField *>(m_fields[number])->setText(text);
+}
+
+QWidget *frmCheck4::field(int number) const
+{
+    return m_fields[number];
+}
+
+void frmCheck4::activate()
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        emit frameCaptionRequested(QString::fromLatin1(cardtexts::kPageCaption));
+    }
+    emit frameCaptionRequested(QString::fromLatin1(cardtexts::kActiveCaption));
+    Labelencrypt->setText(QString::fromLatin1(cardtexts::kInstructions));
+}
+
+void frmCheck4::closePage()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    emit frameCaptionRequested(QString::fromLatin1(cardtexts::kClosingCaption));
+    emit closeRequested();
+}
+
+void frmCheck4::closeEvent(QCloseEvent *event)
+{
+    // However the page is closed, it closes as Exit closes it.
+    closePage();
+    event->accept();
+}
+
+} // namespace quillane
