@@ -1,5 +1,6 @@
 #include "cardsafe/FileCryptRun.h"
 
+#include "cardsafe/LargeBuffer.h"
 #include "cardsafe/SecretWipe.h"
 
 #include <QFile>
@@ -27,9 +28,11 @@ FileCryptRun::Result FileCryptRun::run(
     // Unbuffered: no copy of the content is left behind in a read buffer.
     if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return { Outcome::Unreadable, source.errorString() };
-    QByteArray bytes = source.readAll();
-    const bool readWhole = source.error() == QFileDevice::NoError && bytes.size() == source.size();
-    const QString readError = source.errorString();
+    QByteArray bytes = largeBuffer(source.size());
+    const bool readWhole = source.read(bytes.data(), bytes.size()) == bytes.size() && source.atEnd();
+    const QString readError = source.error() != QFileDevice::NoError
+        ? source.errorString()
+        : QStringLiteral("The file changed while it was being read.");
     source.close();
     if (!readWhole) {
         wipe(bytes);
@@ -46,8 +49,7 @@ FileCryptRun::Result FileCryptRun::run(
 
     clsCrypto crypto(report);
     crypto.setPassword(password);
-    crypto.setInBuffer(bytes);
-    wipe(bytes);
+    crypto.setInBuffer(std::move(bytes));
     const bool done = encrypting
         ? crypto.HashFile() && crypto.GeneratePasswordKey() && crypto.EncryptFileData()
         : crypto.GeneratePasswordKey() && crypto.DecryptFileData();

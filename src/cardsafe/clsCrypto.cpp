@@ -1,5 +1,6 @@
 #include "cardsafe/clsCrypto.h"
 
+#include "cardsafe/LargeBuffer.h"
 #include "cardsafe/LegacyCipher.h"
 #include "cardsafe/SecretWipe.h"
 
@@ -103,7 +104,15 @@ void clsCrypto::setPassword(const QString &password)
 void clsCrypto::setInBuffer(const QByteArray &bytes)
 {
     wipe(m_inBuffer);
-    m_inBuffer = unsharedCopy(bytes);
+    m_inBuffer = largeCopy(bytes);
+}
+
+void clsCrypto::setInBuffer(QByteArray &&bytes)
+{
+    if (!bytes.isDetached())
+        return setInBuffer(std::as_const(bytes));
+    wipe(m_inBuffer);
+    m_inBuffer = std::move(bytes);
 }
 
 bool clsCrypto::GeneratePasswordKey()
@@ -145,7 +154,7 @@ bool clsCrypto::EncryptMessageData()
         return false;
 
     const QByteArray head = header.serialize();
-    QByteArray sealed(Header::kSize + m_inBuffer.size() + Header::kTagSize, Qt::Uninitialized);
+    QByteArray sealed = largeBuffer(Header::kSize + m_inBuffer.size() + Header::kTagSize);
     std::memcpy(sealed.data(), head.constData(), Header::kSize);
     unsigned long long sealedLength = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
@@ -190,7 +199,7 @@ bool clsCrypto::EncryptFileData()
     if (!ready())
         return false;
     const QByteArray prefix = QByteArray::number(m_hashLength);
-    QByteArray record(prefix.size() + m_hashValue.size() + m_inBuffer.size(), Qt::Uninitialized);
+    QByteArray record = largeBuffer(prefix.size() + m_hashValue.size() + m_inBuffer.size());
     char *to = record.data();
     std::memcpy(to, prefix.constData(), std::size_t(prefix.size()));
     std::memcpy(to + prefix.size(), m_hashValue.constData(), std::size_t(m_hashValue.size()));
@@ -209,7 +218,7 @@ bool clsCrypto::DecryptFileData()
     QByteArrayView content;
     if (splitRecord(m_outBuffer, digest, content)) {
         wipe(m_inBuffer);
-        m_inBuffer = content.toByteArray();
+        m_inBuffer = largeCopy(content);
         if (!HashFile())
             return false;
         if (QByteArrayView(m_hashValue) == digest) {
@@ -281,7 +290,7 @@ bool clsCrypto::decryptOwnFormat()
     if (!deriveKey(header))
         return false;
 
-    QByteArray plain(m_inBuffer.size() - Header::kSize - Header::kTagSize, Qt::Uninitialized);
+    QByteArray plain = largeBuffer(m_inBuffer.size() - Header::kSize - Header::kTagSize);
     unsigned char nothing = 0; // where an empty record is "written"
     unsigned char *to = plain.isEmpty() ? &nothing : reinterpret_cast<unsigned char *>(plain.data());
     unsigned long long plainLength = 0;

@@ -47,6 +47,8 @@ public:
     void setPassword(const QString &password);
     const QByteArray &InBuffer() const { return m_inBuffer; }
     void setInBuffer(const QByteArray &bytes);
+    // Takes the bytes over when no other copy shares them (no copy made).
+    void setInBuffer(QByteArray &&bytes);
     const QByteArray &OutBuffer() const { return m_outBuffer; }
     const QString &ErrorMsg() const { return m_errorMsg; }
 
