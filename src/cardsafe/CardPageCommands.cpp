@@ -7,7 +7,6 @@
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
 #include "printing/PrintClient.h"
-#include "printing/PrinterSelection.h" // PrintClient.h needs the complete type
 #include "shell/CommonDialog.h"
 
 #include <QAction>

@@ -8,7 +8,6 @@
 #include "common/Twips.h"
 #include "common/WrappingButton.h"
 #include "printing/PrintClient.h"
-#include "printing/PrinterSelection.h" // PrintClient.h needs the complete type
 #include "shell/CommonDialog.h"
 
 #include <QAction>
@@ -77,7 +76,7 @@ frmCheck4::frmCheck4(QWidget *parent)
     createControls();
     createMenus();
 
-    m_printClient = new PrintClient(this, Command113);
+    m_printClient = PrintClient::attach(this, Command113);
     m_behaviour = new CardPageBehaviour(*this);
     m_commands = new CardPageCommands(*this);
 }
