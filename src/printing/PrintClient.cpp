@@ -64,8 +64,10 @@ void PrintClient::requestPrint(const QList<QWidget *> &hideForPaper)
     setRequested(true);
     if (m_dialog)
         m_dialog->openFor(this);
-    else
-        endRequest(); // nobody serves this window: nothing may stay hidden
+    else {
+        qWarning("No printer selection dialog serves %s", qPrintable(window()->objectName()));
+        endRequest(); // nothing may stay hidden
+    }
 }
 
 void PrintClient::endRequest()

@@ -68,7 +68,7 @@ PrinterSelection::PrinterSelection(Variant variant, QWidget *parent)
         setWindowTitle(QStringLiteral("Printer Selection "));
     }
     setModal(false);
-    setFont(classicFont("MS Sans Serif", 8.25));
+    setFont(classicFont("MS Sans Serif", 8));
     buildLayout();
 }
 
@@ -169,7 +169,10 @@ void PrinterSelection::openFor(PrintClient *client)
     }
     rebuild(printers, QPrinterInfo::defaultPrinterName());
     placeOver(owner);
+    const QSize outerBefore = frameGeometry().size();
     show();
+    if (frameGeometry().size() != outerBefore) // the frame's border is known once shown
+        placeOver(owner);
     raise();
     activateWindow();
 }
@@ -204,7 +207,7 @@ void PrinterSelection::placeOver(const QWidget *owner)
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 void PrinterSelection::updatePrintButton()

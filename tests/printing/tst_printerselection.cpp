@@ -87,6 +87,8 @@ private slots:
     void closingEndsEveryRequest_data();
     void closingEndsEveryRequest();
     void defaultNotInstalledSelectsNothing();
+    void centredOnTheAskingWindow();
+    void windowWithoutDialogGetsItsControlsBack();
 };
 
 void tst_PrinterSelection::captionsAndControls_data()
@@ -316,6 +318,38 @@ void tst_PrinterSelection::defaultNotInstalledSelectsNothing()
     list->item(0)->setSelected(true);
     QVERIFY(print->isEnabled());
     QTest::mouseClick(child<QPushButton>(&dialog, "cmdCancel"), Qt::LeftButton);
+}
+
+void tst_PrinterSelection::centredOnTheAskingWindow()
+{
+    QUILLANE_REQUIRE_PRINT_SANDBOX();
+    PrinterSelection dialog(PrinterSelection::PrinterSelection3);
+    QWidget frame;
+    frame.setGeometry(60, 80, 1100, 900);
+    TestPage page(QStringLiteral("frmCheck2"), &frame);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    dialog.addClient(PrintClient::attach(&page, page.flag));
+
+    PrintClient::of(&page)->requestPrint();
+    QVERIFY(dialog.isVisible());
+    QVERIFY((dialog.frameGeometry().center() - frame.frameGeometry().center()).manhattanLength() <= 2);
+    dialog.close();
+}
+
+void tst_PrinterSelection::windowWithoutDialogGetsItsControlsBack()
+{
+    TestPage page(QStringLiteral("frmCheck9"));
+    auto *client = PrintClient::attach(&page, page.flag);
+    QCOMPARE(PrintClient::attach(&page, page.flag), client);
+    QSignalSpy finished(client, &PrintClient::printFinished);
+    QTest::ignoreMessage(QtWarningMsg, "No printer selection dialog serves frmCheck9");
+
+    client->requestPrint(page.hiddenForPaper());
+
+    QVERIFY(!client->isRequested());
+    QVERIFY(!page.button->isHidden() && !page.help->isHidden());
+    QCOMPARE(finished.count(), 1);
 }
 
 QUILLANE_TEST_MAIN(tst_PrinterSelection)
