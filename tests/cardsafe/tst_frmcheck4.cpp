@@ -2,6 +2,7 @@
 #include "cardsafe/frmCheck4.h"
 #include "cardsafe/frmmainFileEncript.h"
 #include "common/Twips.h"
+#include "shell/MDIForm1.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextEdit>
@@ -70,6 +72,7 @@ private slots:
     void buttonsLabelAndMenus();
     void captionsOnLoadAndActivation();
     void exitClosesThePage();
+    void insideTheFrame();
     void fileExitEndsTheApplication();
     void clear_data();
     void clear();
@@ -252,6 +255,25 @@ void TestFrmCheck4::exitClosesThePage()
     other.show();
     other.close();
     QCOMPARE(otherClosing.size(), 1);
+}
+
+void TestFrmCheck4::insideTheFrame()
+{
+    MDIForm1 frame;
+    frame.show();
+    QPointer<frmCheck4> card = new frmCheck4;
+    QSignalSpy captions(card.data(), &FramePage::frameCaptionRequested);
+    connect(card, &frmCheck4::closeRequested, &frame, [&frame, &card] { frame.unloadPage(card); });
+    frame.showPage(card);
+    QCOMPARE(captions.size(), 2);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("PC Walletine "));
+    QCOMPARE(frame.menuBar()->actions(), card->menuBarActions());
+    QCOMPARE(card->Labelencrypt->text().left(13), QStringLiteral("This form is "));
+
+    QTest::mouseClick(card->Command1, Qt::LeftButton);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Errandry"));
+    QVERIFY(card->isHidden() || !card->isVisibleTo(&frame));
+    QTRY_VERIFY(!card); // discarded: the next showing starts afresh
 }
 
 void TestFrmCheck4::fileExitEndsTheApplication()
