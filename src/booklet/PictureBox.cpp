@@ -1,21 +1,10 @@
 #include "booklet/PictureBox.h"
 
-#include <QHash>
+#include "booklet/SvgArtwork.h"
+
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace quillane {
-namespace {
-// One parsed renderer per picture for the whole run; several boxes share one.
-QSvgRenderer *sharedRenderer(const QString &resource)
-{
-    static QHash<QString, QSvgRenderer *> renderers;
-    QSvgRenderer *&renderer = renderers[resource];
-    if (!renderer)
-        renderer = new QSvgRenderer(resource);
-    return renderer;
-}
-} // namespace
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
@@ -25,7 +14,7 @@ PictureBox::PictureBox(QWidget *parent)
 void PictureBox::setPicture(const QString &resource)
 {
     m_picture = resource;
-    m_renderer = resource.isEmpty() ? nullptr : sharedRenderer(resource);
+    m_artwork = resource.isEmpty() ? nullptr : SvgArtwork::shared(resource);
     update();
 }
 
@@ -46,11 +35,11 @@ void PictureBox::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
     const int inset = m_bordered ? 1 : 0;
-    if (m_renderer && m_renderer->isValid()) {
+    if (m_artwork && m_artwork->isValid()) {
         painter.save();
         painter.setClipRect(rect().adjusted(inset, inset, -inset, -inset));
         painter.translate(inset, inset);
-        m_renderer->render(&painter, QRectF(QPointF(0, 0), m_renderer->defaultSize()));
+        m_artwork->paint(&painter);
         painter.restore();
     }
     if (m_bordered) {

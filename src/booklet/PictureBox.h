@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
-class QSvgRenderer;
-
 namespace quillane {
+
+class SvgArtwork;
 
 // A box that shows a picture unscaled, one picture pixel per logical pixel,
 // anchored at its top-left corner and clipped by its edges. Pictures are SVG
@@ -29,7 +29,7 @@ protected:
 
 private:
     QString m_picture;
-    QSvgRenderer *m_renderer = nullptr;
+    const SvgArtwork *m_artwork = nullptr;
     QColor m_background = Qt::white;
     bool m_bordered = false;
 };
