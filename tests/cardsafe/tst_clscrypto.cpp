@@ -117,7 +117,7 @@ void TestClsCrypto::roundTrip()
     QVERIFY(EncryptedFileHeader::startsWithMagic(encrypted));
     QCOMPARE(
         encrypted.size(), EncryptedFileHeader::kSize + 18 + content.size() + EncryptedFileHeader::kTagSize);
-    if (!content.isEmpty())
+    if (content.size() >= 8) // a shorter text may turn up in random bytes
         QVERIFY(!encrypted.contains(content));
 
     const EngineDecryption decrypted = engineDecrypt(encrypted, password, messages);
