@@ -91,6 +91,7 @@ private slots:
     void failedSaveIsReported();
     void helpAndNavigation_data();
     void helpAndNavigation();
+    void closingUnshadedWindowEndsApplication();
     void coverWindow();
 
 private:
@@ -309,6 +310,18 @@ void TestBookletCommands::helpAndNavigation()
     QCOMPARE(cover.size(), 1);
     QCOMPARE(exit.size(), 1);
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestBookletCommands::closingUnshadedWindowEndsApplication()
+{
+    auto shaded = makePage(BookletVariant::Shaded);
+    auto unshaded = makePage(BookletVariant::Unshaded);
+    QSignalSpy shadedExit(shaded.get(), &BookletPage::exitRequested);
+    QSignalSpy unshadedExit(unshaded.get(), &BookletPage::exitRequested);
+    shaded->close();
+    unshaded->close();
+    QCOMPARE(shadedExit.size(), 0);
+    QCOMPARE(unshadedExit.size(), 1);
 }
 
 void TestBookletCommands::coverWindow()

@@ -67,6 +67,24 @@ QList<int> movingPlaces(BookletPage *page)
     return places;
 }
 
+// Page tops of the layout table for the positions a wheel notch or a page
+// step reaches from the centre.
+int calibrationTop(int position)
+{
+    switch (position) {
+    case 11:
+        return 3885;
+    case 12:
+        return 3935;
+    case 13:
+        return 4005;
+    case 15:
+        return 4105;
+    default:
+        return -1;
+    }
+}
+
 void pressKeys(QWidget *widget, Qt::Key key, int times)
 {
     for (int i = 0; i < times; ++i)
@@ -91,6 +109,8 @@ private slots:
     void layoutPassFollowsSlider();
     void newWindowLaysOutForCentre_data();
     void newWindowLaysOutForCentre();
+    void wheelAndClickOnSliderArmLayout_data();
+    void wheelAndClickOnSliderArmLayout();
     void armingWhilePendingRunsOnePass();
     void mouseOverBackgroundOrSliderArmsLayout_data();
     void mouseOverBackgroundOrSliderArmsLayout();
@@ -293,6 +313,40 @@ void TestBookletPage::newWindowLaysOutForCentre()
     QCOMPARE(topTwips(page->cutMarks[0]), 3420);
     QCOMPARE(topTwips(page->cutMarks[1]), 3420); // design places differ; the pass lines them up
     QCOMPARE(page->Slider1->value(), 10);
+}
+
+void TestBookletPage::wheelAndClickOnSliderArmLayout_data()
+{
+    QTest::addColumn<BookletVariant>("variant");
+    QTest::addColumn<bool>("wheel");
+    QTest::newRow("shaded, wheel") << BookletVariant::Shaded << true;
+    QTest::newRow("shaded, click below the thumb") << BookletVariant::Shaded << false;
+    QTest::newRow("unshaded, wheel") << BookletVariant::Unshaded << true;
+    QTest::newRow("unshaded, click below the thumb") << BookletVariant::Unshaded << false;
+}
+
+void TestBookletPage::wheelAndClickOnSliderArmLayout()
+{
+    QFETCH(BookletVariant, variant);
+    QFETCH(bool, wheel);
+    auto page = makePage(variant);
+    QVERIFY(waitForPasses(page.get()));
+    QSlider *slider = page->Slider1;
+    if (wheel) {
+        // one notch towards the user moves the thumb down one step
+        const QPointF at(slider->width() / 2.0, slider->height() / 2.0);
+        QWheelEvent event(at, slider->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &event);
+    } else {
+        QTest::mouseClick(
+            slider, Qt::LeftButton, Qt::NoModifier, QPoint(slider->width() / 2, slider->height() - 8));
+    }
+    QVERIFY(slider->value() > 10);
+    QVERIFY(page->Timer1->isActive());
+    QVERIFY(waitForPasses(page.get()));
+    QCOMPARE(page->Text1->text(), QString::number(10 - slider->value()));
+    QCOMPARE(topTwips(page->Picture1), calibrationTop(slider->value()));
 }
 
 void TestBookletPage::armingWhilePendingRunsOnePass()
