@@ -1,11 +1,11 @@
 #include "app/Application.h"
 
+#include "app/PageNavigator.h"
 #include "common/ApplicationLook.h"
 #include "register/frmCheck2.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmChangePass.h"
 #include "shell/frmLogin.h"
-#include "tools/DeskTools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,22 +69,22 @@ MDIForm1 *Application::ensureFrame()
     if (!m_frame) {
         m_frame = std::make_unique<MDIForm1>();
         connect(m_frame.get(), &MDIForm1::closing, this, &Application::end);
-        m_deskTools = std::make_unique<DeskTools>(m_frame.get());
+        m_pages = new PageNavigator(m_frame.get(), this);
+        connect(m_pages, &PageNavigator::endRequested, this, &Application::end);
     }
     return m_frame.get();
+}
+
+frmCheck2 *Application::registerPage() const
+{
+    return m_pages ? m_pages->registerPage() : nullptr;
 }
 
 void Application::showRegisterPage()
 {
     MDIForm1 *frame = ensureFrame();
-    if (!m_register) {
-        m_register = new frmCheck2;
-        connect(m_register, &frmCheck2::exitRequested, this, &Application::end);
-        connect(m_register, &frmCheck2::calculatorRequested, m_deskTools.get(), &DeskTools::showCalculator);
-        connect(m_register, &frmCheck2::calendarRequested, m_deskTools.get(), &DeskTools::showCalendar);
-    }
     frame->show();
-    frame->showPage(m_register);
+    m_pages->showRegisterPage();
 }
 
 void Application::onLoginAccepted()
@@ -92,10 +92,7 @@ void Application::onLoginAccepted()
     showRegisterPage();
     m_login->hide();
     // The user's current page reopens at once; queued so the frame is up first.
-    QTimer::singleShot(0, m_register, [page = m_register] {
-        if (page)
-            page->mnuOpen->trigger();
-    });
+    QTimer::singleShot(0, registerPage(), [page = registerPage()] { page->runOpenCommand(); });
 }
 
 void Application::onPasswordChanged()

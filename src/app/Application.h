@@ -1,19 +1,18 @@
 #pragma once
 
-#include "register/frmCheck2.h"
 #include "shell/PasswordStore.h"
 #include "shell/SingleInstance.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <memory>
 
 namespace quillane {
 
-class DeskTools;
 class MDIForm1;
+class PageNavigator;
 class frmChangePass;
+class frmCheck2;
 class frmLogin;
 
 // Builds the windows on demand and moves the user between them: login, the
@@ -32,8 +31,8 @@ public:
     frmLogin *login() const { return m_login.get(); }
     frmChangePass *changePassword() const { return m_changePass.get(); }
     MDIForm1 *frame() const { return m_frame.get(); }
-    DeskTools *deskTools() const { return m_deskTools.get(); }
-    frmCheck2 *registerPage() const { return m_register; }
+    frmCheck2 *registerPage() const;
+    PageNavigator *pages() const { return m_pages; }
 
 signals:
     void ended();
@@ -52,8 +51,7 @@ private:
     std::unique_ptr<frmLogin> m_login;
     std::unique_ptr<frmChangePass> m_changePass;
     std::unique_ptr<MDIForm1> m_frame;
-    QPointer<frmCheck2> m_register;
-    std::unique_ptr<DeskTools> m_deskTools;
+    PageNavigator *m_pages = nullptr;
     bool m_ended = false;
 };
 

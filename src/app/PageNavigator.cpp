@@ -1,0 +1,161 @@
+#include "app/PageNavigator.h"
+
+#include "printing/PrintClient.h"
+#include "printing/PrinterSelection.h"
+#include "shell/MDIForm1.h"
+#include "tools/DeskTools.h"
+
+#include <QPushButton>
+
+namespace quillane {
+
+PageNavigator::PageNavigator(MDIForm1 *frame, QObject *parent)
+    : QObject(parent)
+    , m_frame(frame)
+    , m_deskTools(new DeskTools(frame, this))
+    , m_printer3(new PrinterSelection(PrinterSelection::PrinterSelection3, frame))
+    , m_printer4(new PrinterSelection(PrinterSelection::PrinterSelection4, frame))
+{
+}
+
+PageNavigator::~PageNavigator() = default;
+
+frmCheck2 *PageNavigator::ensureRegisterPage()
+{
+    if (m_register)
+        return m_register;
+    m_register = new frmCheck2;
+    m_printer3->addClient(PrintClient::attach(m_register, m_register->Command113));
+    connect(m_register, &frmCheck2::exitRequested, this, &PageNavigator::endRequested);
+    connect(m_register, &frmCheck2::bookletRequested, this, [this] {
+        m_frame->hidePage(m_register);
+        showShadedBooklet();
+    });
+    connect(m_register, &frmCheck2::cardSafeRequested, this, [this] {
+        m_frame->hidePage(m_register);
+        showCardPage();
+        m_frame->setSizeTwips(14500, 10710);
+    });
+    connect(m_register, &frmCheck2::calculatorRequested, m_deskTools, &DeskTools::showCalculator);
+    connect(m_register, &frmCheck2::calendarRequested, m_deskTools, &DeskTools::showCalendar);
+    return m_register;
+}
+
+frmCheck *PageNavigator::ensureShadedBooklet()
+{
+    if (m_shaded)
+        return m_shaded;
+    m_shaded = new frmCheck;
+    m_printer4->addClient(PrintClient::attach(m_shaded, m_shaded->Command1));
+    connect(m_shaded, &BookletPage::goBackRequested, this, [this] {
+        m_frame->hidePage(m_shaded);
+        showRegisterPage();
+    });
+    connect(m_shaded, &BookletPage::switchShadingRequested, this, [this] {
+        m_frame->hidePage(m_shaded);
+        showUnshadedBooklet();
+    });
+    connect(m_shaded, &BookletPage::coverRequested, this, [this] {
+        showCoverPage();
+        m_frame->hidePage(m_shaded);
+        if (m_unshaded)
+            m_frame->hidePage(m_unshaded);
+    });
+    connect(m_shaded, &BookletPage::exitRequested, this, &PageNavigator::endRequested);
+    return m_shaded;
+}
+
+frmCheck5 *PageNavigator::ensureUnshadedBooklet()
+{
+    if (m_unshaded)
+        return m_unshaded;
+    m_unshaded = new frmCheck5;
+    m_printer4->addClient(PrintClient::attach(m_unshaded, m_unshaded->Command1));
+    connect(m_unshaded, &BookletPage::goBackRequested, this, [this] {
+        m_frame->hidePage(m_unshaded);
+        showRegisterPage();
+    });
+    connect(m_unshaded, &BookletPage::switchShadingRequested, this, [this] {
+        m_frame->hidePage(m_unshaded);
+        showShadedBooklet();
+    });
+    connect(m_unshaded, &BookletPage::coverRequested, this, [this] {
+        showCoverPage();
+        m_frame->hidePage(m_unshaded);
+    });
+    connect(m_unshaded, &BookletPage::exitRequested, this, &PageNavigator::endRequested);
+    return m_unshaded;
+}
+
+frmCheckCover *PageNavigator::ensureCoverPage()
+{
+    if (m_cover)
+        return m_cover;
+    m_cover = new frmCheckCover;
+    m_printer4->addClient(PrintClient::attach(m_cover, m_cover->Command1));
+    connect(m_cover, &frmCheckCover::goBackRequested, this, &PageNavigator::coverGoBack);
+    connect(m_cover, &frmCheckCover::exitRequested, this, &PageNavigator::endRequested);
+    return m_cover;
+}
+
+frmCheck4 *PageNavigator::ensureCardPage()
+{
+    if (m_card)
+        return m_card;
+    m_card = new frmCheck4;
+    m_printer3->addClient(m_card->printClient()); // after the register page's
+    connect(m_card, &frmCheck4::closeRequested, this, &PageNavigator::closeCardPage);
+    connect(m_card, &frmCheck4::exitRequested, this, [this] {
+        if (m_register)
+            m_frame->hidePage(m_register);
+        emit endRequested();
+    });
+    return m_card;
+}
+
+void PageNavigator::showRegisterPage()
+{
+    m_frame->showPage(ensureRegisterPage());
+}
+
+void PageNavigator::showShadedBooklet()
+{
+    m_frame->showPage(ensureShadedBooklet());
+}
+
+void PageNavigator::showUnshadedBooklet()
+{
+    m_frame->showPage(ensureUnshadedBooklet());
+}
+
+void PageNavigator::showCoverPage()
+{
+    m_frame->showPage(ensureCoverPage());
+}
+
+void PageNavigator::showCardPage()
+{
+    m_frame->showPage(ensureCardPage());
+}
+
+void PageNavigator::closeCardPage()
+{
+    frmCheck4 *card = m_card;
+    m_card = nullptr;
+    m_frame->unloadPage(card);
+    showRegisterPage();
+}
+
+void PageNavigator::coverGoBack()
+{
+    // The shaded window always comes back in its initial state.
+    if (m_shaded) {
+        frmCheck *old = m_shaded;
+        m_shaded = nullptr;
+        m_frame->unloadPage(old);
+    }
+    showShadedBooklet();
+    m_frame->hidePage(m_cover);
+}
+
+} // namespace quillane

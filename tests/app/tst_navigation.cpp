@@ -1,0 +1,183 @@
+#include "app/Application.h"
+#include "app/PageNavigator.h"
+#include "common/Twips.h"
+#include "shell/CommonDialog.h"
+#include "shell/MDIForm1.h"
+#include "shell/frmLogin.h"
+#include "support/MessageBoxAnswerer.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QtTest>
+
+using namespace quillane;
+
+// Trips between the pages of the frame, through the real buttons and menus.
+class TestNavigation : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void cardSafeTripKeepsTheRegisterPage();
+    void cardPageFileExitEndsTheApplication();
+    void openedFileNameLastsUntilTheNextActivation();
+    void bookletShadingSwitchAndGoBack();
+    void coverGoBackAlwaysLandsOnAFreshShadedWindow_data();
+    void coverGoBackAlwaysLandsOnAFreshShadedWindow();
+    void bookletExitEndsTheApplication();
+
+private:
+    void visibleOnly(const QList<QWidget *> &expected);
+
+    std::unique_ptr<Application> m_app;
+    PageNavigator *m_pages = nullptr;
+};
+
+void TestNavigation::init()
+{
+    m_app = std::make_unique<Application>();
+    CommonDialog::cancelNext(); // the Open that follows the login
+    QVERIFY(m_app->start());
+    QTest::qWait(0);
+    QTest::mouseClick(m_app->login()->cmdOK, Qt::LeftButton);
+    QTest::qWait(0);
+    m_pages = m_app->pages();
+    QVERIFY(m_pages && m_pages->registerPage());
+    QVERIFY(!CommonDialog::hasScriptedAnswers());
+}
+
+void TestNavigation::cleanup()
+{
+    m_app.reset();
+}
+
+void TestNavigation::visibleOnly(const QList<QWidget *> &expected)
+{
+    const QList<QWidget *> pages = { m_pages->registerPage(), m_pages->shadedBooklet(),
+        m_pages->unshadedBooklet(), m_pages->coverPage(), m_pages->cardPage() };
+    for (QWidget *page : pages) {
+        if (!page)
+            continue;
+        QVERIFY2(page->isVisible() == expected.contains(page), qPrintable(page->objectName()));
+    }
+}
+
+void TestNavigation::cardSafeTripKeepsTheRegisterPage()
+{
+    frmCheck2 *page = m_pages->registerPage();
+    page->setFieldText(1, "100");
+    page->setFieldText(4, "Groceries");
+    MDIForm1 *frame = m_app->frame();
+
+    QTest::mouseClick(page->Command9, Qt::LeftButton);
+    QPointer<frmCheck4> card = m_pages->cardPage();
+    QVERIFY(card);
+    visibleOnly({ card });
+    QCOMPARE(frame->windowTitle(), QStringLiteral("PC Walletine "));
+    QCOMPARE(frame->size(), twipsSize(14500, 10710));
+    card->setFieldText(1, "Visa");
+
+    QTest::mouseClick(card->Command1, Qt::LeftButton);
+    QTRY_VERIFY(!card); // discarded, so the next visit starts afresh
+    visibleOnly({ page });
+    QCOMPARE(frame->windowTitle(), QStringLiteral("Foldwright Printer"));
+    QCOMPARE(frame->size(), twipsSize(13900, 10710));
+    QCOMPARE(page->fieldText(1), QStringLiteral("100"));
+    QCOMPARE(page->fieldText(4), QStringLiteral("Groceries"));
+
+    QTest::mouseClick(page->Command9, Qt::LeftButton);
+    QCOMPARE(m_pages->cardPage()->fieldText(1), QString());
+}
+
+void TestNavigation::cardPageFileExitEndsTheApplication()
+{
+    QTest::mouseClick(m_pages->registerPage()->Command9, Qt::LeftButton);
+    QSignalSpy ended(m_app.get(), &Application::ended);
+    m_pages->cardPage()->mnuExit->trigger();
+    QCOMPARE(ended.count(), 1);
+}
+
+void TestNavigation::openedFileNameLastsUntilTheNextActivation()
+{
+    frmCheck2 *page = m_pages->registerPage();
+    const QString path = quillane::test::homePath() + "/Documents/March.cbk";
+    page->setFieldText(2, "101");
+    CommonDialog::answerNextWith(path);
+    page->mnuSave->trigger();
+    QVERIFY(QFile::exists(path));
+
+    CommonDialog::answerNextWith(path);
+    page->mnuOpen->trigger();
+    QCOMPARE(m_app->frame()->windowTitle(), path);
+
+    QTest::mouseClick(page->Comcheck, Qt::LeftButton);
+    m_pages->shadedBooklet()->mnuBack->trigger();
+    visibleOnly({ page });
+    QCOMPARE(m_app->frame()->windowTitle(), QStringLiteral("Foldwright Printer"));
+}
+
+void TestNavigation::bookletShadingSwitchAndGoBack()
+{
+    QTest::mouseClick(m_pages->registerPage()->Comcheck, Qt::LeftButton);
+    frmCheck *shaded = m_pages->shadedBooklet();
+    visibleOnly({ shaded });
+    QCOMPARE(m_app->frame()->windowTitle(), QStringLiteral("Foldwright Printer"));
+
+    shaded->mnuShading->trigger(); // "No Shading"
+    frmCheck5 *unshaded = m_pages->unshadedBooklet();
+    visibleOnly({ unshaded });
+    unshaded->mnuShading->trigger(); // "Shaded"
+    visibleOnly({ shaded });
+    QCOMPARE(m_pages->shadedBooklet(), shaded); // only hidden, never recreated
+
+    shaded->mnuBack->trigger();
+    visibleOnly({ m_pages->registerPage() });
+}
+
+void TestNavigation::coverGoBackAlwaysLandsOnAFreshShadedWindow_data()
+{
+    QTest::addColumn<bool>("fromUnshaded");
+    QTest::newRow("from the shaded window") << false;
+    QTest::newRow("from the unshaded window") << true;
+}
+
+void TestNavigation::coverGoBackAlwaysLandsOnAFreshShadedWindow()
+{
+    QFETCH(bool, fromUnshaded);
+    QTest::mouseClick(m_pages->registerPage()->Comcheck, Qt::LeftButton);
+    QPointer<frmCheck> shaded = m_pages->shadedBooklet();
+    shaded->Slider1->setValue(3); // offset 7, not the initial state
+    BookletPage *from = shaded;
+    if (fromUnshaded) {
+        shaded->mnuShading->trigger();
+        from = m_pages->unshadedBooklet();
+    }
+    from->mnucover->trigger();
+    frmCheckCover *cover = m_pages->coverPage();
+    visibleOnly({ cover });
+    QCOMPARE(m_app->frame()->windowTitle(), QStringLiteral("Orvalle Foldwright Cover Printer"));
+
+    cover->mnuBack5->trigger();
+    QTRY_VERIFY(!shaded);
+    frmCheck *fresh = m_pages->shadedBooklet();
+    QVERIFY(fresh);
+    visibleOnly({ fresh });
+    QCOMPARE(fresh->Slider1->value(), 10);
+    QTRY_COMPARE(fresh->Text1->text(), QStringLiteral("0")); // after its first layout pass
+}
+
+void TestNavigation::bookletExitEndsTheApplication()
+{
+    QTest::mouseClick(m_pages->registerPage()->Comcheck, Qt::LeftButton);
+    QSignalSpy ended(m_app.get(), &Application::ended);
+    m_pages->shadedBooklet()->mnuExit->trigger();
+    QCOMPARE(ended.count(), 1);
+}
+
+QUILLANE_TEST_MAIN(TestNavigation)
+#include "tst_navigation.moc"
