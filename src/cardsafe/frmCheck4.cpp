@@ -5,6 +5,7 @@
 #include "cardsafe/CardPageTexts.h"
 #include "common/Fonts.h"
 #include "common/MultiLineField.h"
+#include "common/TextFieldAccess.h"
 #include "common/Twips.h"
 #include "common/WrappingButton.h"
 #include "printing/PrintClient.h"
@@ -151,17 +152,12 @@ void frmCheck4::createMenus()
 
 QString frmCheck4::fieldText(int number) const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
-        return edit->text();
-    return static_cast<MultiLineField *>(m_fields[number])->text();
+    return textOfField(m_fields[number]);
 }
 
 void frmCheck4::setFieldText(int number, const QString &text)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
-        edit->setText(text);
-    else
-        static_cast<MultiLineField *>(m_fields[number])->setText(text);
+    setTextOfField(m_fields[number], text);
 }
 
 QWidget *frmCheck4::field(int number) const

@@ -2,6 +2,7 @@
 
 #include "common/Fonts.h"
 #include "common/MultiLineField.h"
+#include "common/TextFieldAccess.h"
 #include "common/Twips.h"
 #include "common/WrappingButton.h"
 #include "register/RegisterPageBehaviour.h"
@@ -208,17 +209,12 @@ void frmCheck2::setTabOrder()
 
 QString frmCheck2::fieldText(int number) const
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
-        return edit->text();
-    return static_cast<MultiLineField *>(m_fields[number])->text();
+    return textOfField(m_fields[number]);
 }
 
 void frmCheck2::setFieldText(int number, const QString &text)
 {
-    if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
-        edit->setText(text);
-    else
-        static_cast<MultiLineField *>(m_fields[number])->setText(text);
+    setTextOfField(m_fields[number], text);
 }
 
 QWidget *frmCheck2::field(int number) const
