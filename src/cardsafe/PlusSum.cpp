@@ -8,11 +8,7 @@ std::optional<QString> plusSum(QStringView signText, QStringView first, QStringV
 {
     if (signText != u"+")
         return std::nullopt;
-    const std::optional<double> a = readLeadingNumber(first);
-    const std::optional<double> b = readLeadingNumber(second);
-    if (!a || !b)
-        return std::nullopt;
-    return numberText(*a + *b);
+    return sumText(first, second);
 }
 
 } // namespace quillane

@@ -129,4 +129,25 @@ std::optional<QString> numberText(double value)
     return text;
 }
 
+namespace {
+std::optional<QString> combine(QStringView a, QStringView b, int sign)
+{
+    const std::optional<double> x = readLeadingNumber(a);
+    const std::optional<double> y = readLeadingNumber(b);
+    if (!x || !y)
+        return std::nullopt;
+    return numberText(*x + sign * *y);
+}
+} // namespace
+
+std::optional<QString> sumText(QStringView a, QStringView b)
+{
+    return combine(a, b, +1);
+}
+
+std::optional<QString> differenceText(QStringView a, QStringView b)
+{
+    return combine(a, b, -1);
+}
+
 } // namespace quillane

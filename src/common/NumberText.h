@@ -21,4 +21,9 @@ std::optional<double> readLeadingNumber(QStringView text);
 // Infinity and NaN have no text: nullopt.
 std::optional<QString> numberText(double value);
 
+// The text of number(a) + number(b), or of number(a) - number(b): nullopt when
+// either number or the result lies beyond double's range.
+std::optional<QString> sumText(QStringView a, QStringView b);
+std::optional<QString> differenceText(QStringView a, QStringView b);
+
 } // namespace quillane

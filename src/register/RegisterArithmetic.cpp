@@ -5,28 +5,6 @@
 #include "register/RegisterTexts.h"
 
 namespace quillane {
-namespace {
-
-std::optional<QString> combine(const QString &a, const QString &b, int sign)
-{
-    const std::optional<double> x = readLeadingNumber(a);
-    const std::optional<double> y = readLeadingNumber(b);
-    if (!x || !y)
-        return std::nullopt;
-    return numberText(*x + sign * *y);
-}
-
-} // namespace
-
-std::optional<QString> RegisterArithmetic::sumText(const QString &a, const QString &b)
-{
-    return combine(a, b, +1);
-}
-
-std::optional<QString> RegisterArithmetic::differenceText(const QString &a, const QString &b)
-{
-    return combine(a, b, -1);
-}
 
 bool RegisterArithmetic::setSignAndBalance(RegisterTexts &page, int row, const QString &sign)
 {

@@ -15,11 +15,6 @@ public:
     static inline const QString kDepositSign = QStringLiteral("+");
     static inline const QString kPaymentSign = QStringLiteral("-");
 
-    // Text of number(a) + number(b) (or minus); nullopt when a number or the
-    // result lies beyond double's range.
-    static std::optional<QString> sumText(const QString &a, const QString &b);
-    static std::optional<QString> differenceText(const QString &a, const QString &b);
-
     // Sets a row's sign and, from it, its balance: "+" gives previous +
     // deposit, "-" previous - payment (a missing amount reads 0). When the
     // balance cannot be computed, sign and balance stay as they were and the

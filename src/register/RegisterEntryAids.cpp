@@ -1,5 +1,7 @@
 #include "register/RegisterEntryAids.h"
 
+#include "common/NumberText.h"
+
 #include "common/Clock.h"
 #include "register/RegisterArithmetic.h"
 #include "register/RegisterGrid.h"
@@ -30,8 +32,8 @@ void RegisterEntryAids::firstSignKeyPressed(RegisterTexts &page)
 {
     if (page.text(kFirstSignField) != RegisterArithmetic::kDepositSign)
         return;
-    const std::optional<QString> balance = RegisterArithmetic::sumText(
-        page.text(RegisterGrid::kStartingBalanceField), page.text(kFirstDepositField));
+    const std::optional<QString> balance
+        = sumText(page.text(RegisterGrid::kStartingBalanceField), page.text(kFirstDepositField));
     if (balance)
         RegisterArithmetic::update(page, kFirstBalanceField, *balance);
 }
