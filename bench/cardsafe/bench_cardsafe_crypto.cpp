@@ -6,6 +6,7 @@
 #include "cardsafe/clsCrypto.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -139,6 +140,24 @@ int main(int argc, char **argv)
     });
     row("engine encrypt, in memory", memoryEncrypt);
     row("engine decrypt, in memory", memoryDecrypt);
+
+    // The two parts of the engine's work that no implementation can skip:
+    // the record's MD5 digest and the cipher itself, one after the other.
+    const double md5
+        = best([&] { return QCryptographicHash::hash(content, QCryptographicHash::Md5).size() == 16; });
+    QByteArray cipherText(content.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
+    const double aead = best([&] {
+        unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES] = {};
+        unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES] = {};
+        unsigned long long length = 0;
+        return crypto_aead_xchacha20poly1305_ietf_encrypt(
+                   reinterpret_cast<unsigned char *>(cipherText.data()), &length,
+                   reinterpret_cast<const unsigned char *>(content.constData()), content.size(), nullptr, 0,
+                   nullptr, nonce, key)
+            == 0;
+    });
+    row("of which MD5 of the content", md5);
+    row("of which XChaCha20-Poly1305", aead);
 
     clsCrypto::setKdfCostForTesting({});
     const KdfCost cost = clsCrypto::defaultKdfCost();
