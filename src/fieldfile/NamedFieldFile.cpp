@@ -15,7 +15,9 @@ FieldFileSaveResult NamedFieldFile::save(const NamedFieldSet &set, const QString
         return FieldFileSaveResult::failure(QStringLiteral("The data is too large for a field file."));
 
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered QSaveFile can report a short write (full disk)
+    // as success and commit a cut-off file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return FieldFileSaveResult::failure(file.errorString());
     if (access == Access::OwnerOnly
         && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {

@@ -10,6 +10,9 @@
 
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace quillane;
 
 namespace {
@@ -58,6 +61,7 @@ private slots:
     void folderIsNotLoaded();
     void failedSaveReportsReasonAndKeepsOldFile_data();
     void failedSaveReportsReasonAndKeepsOldFile();
+    void saveOnAFullDiskFailsAndKeepsOldFile();
     void ownerOnlyFileIsPrivate();
     void loadsFromSequentialDevice();
 
@@ -182,6 +186,28 @@ void TestNamedFieldFile::failedSaveReportsReasonAndKeepsOldFile()
     QVERIFY(QFileInfo(path("folder")).isDir());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
         QStringList({ "folder", "plain.txt" }));
+}
+
+void TestNamedFieldFile::saveOnAFullDiskFailsAndKeepsOldFile()
+{
+    // A file-size limit stands in for a full disk: writes stop short.
+    const QString file = path("page.cbk");
+    QVERIFY(NamedFieldFile::save(numberedSet(3, "old "), file).ok());
+    const QByteArray before = readAll(file);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = 512;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const FieldFileSaveResult saved = NamedFieldFile::save(numberedSet(225, QString(40, 'x')), file);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    QVERIFY(!saved.ok());
+    QVERIFY(!saved.errorText().isEmpty());
+    QCOMPARE(readAll(file), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({ "page.cbk" }));
 }
 
 void TestNamedFieldFile::ownerOnlyFileIsPrivate()
