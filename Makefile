@@ -21,8 +21,7 @@ run: build
 # Printing tests need the CUPS sandbox; it starts when we may (root or sudo).
 test: build
 	@scripts/print-sandbox start >/dev/null 2>&1 || echo "test: print sandbox not started; printing tests will be skipped"
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) 2>&1 | tee ctest.log; \
-	  status=$${PIPESTATUS[0]}; grep -E '^[0-9]+% tests passed' ctest.log; exit $$status
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	cmake --build $(BUILD) --target benchmarks -j $(JOBS)
