@@ -1,3 +1,4 @@
+#include "BookletTestPages.h"
 #include "booklet/PictureBox.h"
 #include "booklet/frmCheck.h"
 #include "booklet/frmCheck5.h"
@@ -23,8 +24,7 @@
 #include <memory>
 
 using namespace quillane;
-
-Q_DECLARE_METATYPE(quillane::BookletVariant)
+using namespace quillane::test;
 
 namespace {
 
@@ -32,28 +32,9 @@ const QString kHelp
     = QStringLiteral("   If this does not print good, your print settings might have to be changed. "
                      "Best results are on a Laser Printer.");
 
-std::unique_ptr<BookletPage> makePage(BookletVariant variant)
-{
-    std::unique_ptr<BookletPage> page;
-    if (variant == BookletVariant::Shaded)
-        page = std::make_unique<frmCheck>();
-    else
-        page = std::make_unique<frmCheck5>();
-    page->setScreenSizeSource([] { return QSize(1600, 1200); });
-    page->show();
-    return page;
-}
-
-bool waitForPasses(BookletPage *page)
-{
-    return QTest::qWaitFor([page] { return !page->Timer1->isActive() && !page->Timer3->isActive(); }, 2000);
-}
-
 void addVariants()
 {
-    QTest::addColumn<BookletVariant>("variant");
-    QTest::newRow("shaded") << BookletVariant::Shaded;
-    QTest::newRow("unshaded") << BookletVariant::Unshaded;
+    addVariantRows();
 }
 
 QString savedOffset(const QString &path)
@@ -114,7 +95,7 @@ void TestBookletCommands::menusOfTheVariants()
 {
     QFETCH(BookletVariant, variant);
     QFETCH(QStringList, menuBar);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QCOMPARE(menuBarTexts(page.get()), menuBar);
 
     QStringList items;
@@ -136,7 +117,7 @@ void TestBookletCommands::savedOffsetOpensInEitherWindow()
     QFETCH(BookletVariant, variant);
     const QString path = m_dir.filePath(QStringLiteral("minus4-%1.cal").arg(int(variant)));
     {
-        auto saving = makePage(variant);
+        auto saving = makeBookletPage(variant);
         QVERIFY(waitForPasses(saving.get()));
         saving->Slider1->setFocus();
         for (int i = 0; i < 4; ++i)
@@ -152,7 +133,7 @@ void TestBookletCommands::savedOffsetOpensInEitherWindow()
     QCOMPARE(savedOffset(path), QStringLiteral("-4"));
 
     for (BookletVariant opening : { BookletVariant::Shaded, BookletVariant::Unshaded }) {
-        auto page = makePage(opening);
+        auto page = makeBookletPage(opening);
         QVERIFY(waitForPasses(page.get()));
         QSignalSpy captions(page.get(), &FramePage::frameCaptionRequested);
         CommonDialog::answerNextWith(path);
@@ -173,7 +154,7 @@ void TestBookletCommands::savedOffsetOpensInEitherWindow()
 
 void TestBookletCommands::typedOffsetIsSavedVerbatim()
 {
-    auto page = makePage(BookletVariant::Shaded);
+    auto page = makeBookletPage(BookletVariant::Shaded);
     QVERIFY(waitForPasses(page.get()));
     page->Text1->clear();
     QTest::keyClicks(page->Text1, QStringLiteral(" +7 inch"));
@@ -185,7 +166,7 @@ void TestBookletCommands::typedOffsetIsSavedVerbatim()
 
 void TestBookletCommands::saveProposesCaptionOrOpenedPath()
 {
-    auto page = makePage(BookletVariant::Unshaded);
+    auto page = makeBookletPage(BookletVariant::Unshaded);
     page->activate();
     const QString first = m_dir.filePath(QStringLiteral("first.cal"));
     CommonDialog::answerNextWith(first);
@@ -214,7 +195,7 @@ void TestBookletCommands::cancelledDialogsChangeNothing()
 {
     QFETCH(BookletVariant, variant);
     test::MessageBoxAnswerer answerer;
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
     QSignalSpy captions(page.get(), &FramePage::frameCaptionRequested);
     const QStringList filesBefore = QDir(QDir::currentPath()).entryList(QDir::Files);
@@ -235,7 +216,7 @@ void TestBookletCommands::cancelledDialogsChangeNothing()
 void TestBookletCommands::failedOpenKeepsOffset()
 {
     test::MessageBoxAnswerer answerer;
-    auto page = makePage(BookletVariant::Shaded);
+    auto page = makeBookletPage(BookletVariant::Shaded);
     QVERIFY(waitForPasses(page.get()));
     page->Text1->setText(QStringLiteral("-2"));
     QSignalSpy captions(page.get(), &FramePage::frameCaptionRequested);
@@ -264,7 +245,7 @@ void TestBookletCommands::failedOpenKeepsOffset()
 void TestBookletCommands::failedSaveIsReported()
 {
     test::MessageBoxAnswerer answerer;
-    auto page = makePage(BookletVariant::Unshaded);
+    auto page = makeBookletPage(BookletVariant::Unshaded);
     QVERIFY(waitForPasses(page.get()));
     const QString impossible = m_dir.filePath(QStringLiteral("no-such-folder/offset.cal"));
     answerer.answerNext(QMessageBox::Ok);
@@ -285,7 +266,7 @@ void TestBookletCommands::helpAndNavigation()
 {
     QFETCH(BookletVariant, variant);
     test::MessageBoxAnswerer answerer;
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     answerer.answerNext(QMessageBox::Ok);
     page->mnuHelp->trigger();
     QCOMPARE(answerer.seen().size(), 1);
@@ -314,8 +295,8 @@ void TestBookletCommands::helpAndNavigation()
 
 void TestBookletCommands::closingUnshadedWindowEndsApplication()
 {
-    auto shaded = makePage(BookletVariant::Shaded);
-    auto unshaded = makePage(BookletVariant::Unshaded);
+    auto shaded = makeBookletPage(BookletVariant::Shaded);
+    auto unshaded = makeBookletPage(BookletVariant::Unshaded);
     QSignalSpy shadedExit(shaded.get(), &BookletPage::exitRequested);
     QSignalSpy unshadedExit(unshaded.get(), &BookletPage::exitRequested);
     shaded->close();

@@ -1,3 +1,4 @@
+#include "BookletTestPages.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
 #include "booklet/frmCheck.h"
@@ -18,23 +19,9 @@
 #include <memory>
 
 using namespace quillane;
-
-Q_DECLARE_METATYPE(quillane::BookletVariant)
+using namespace quillane::test;
 
 namespace {
-
-std::unique_ptr<BookletPage> makePage(BookletVariant variant)
-{
-    std::unique_ptr<BookletPage> page;
-    if (variant == BookletVariant::Shaded)
-        page = std::make_unique<frmCheck>();
-    else
-        page = std::make_unique<frmCheck5>();
-    page->setScreenSizeSource([] { return QSize(1600, 1200); });
-    page->move(0, 0);
-    page->show();
-    return page;
-}
 
 int topTwips(const QWidget *w)
 {
@@ -47,12 +34,6 @@ template <typename T> T *child(QWidget *page, const char *name)
     if (!found)
         qFatal("no control %s", name);
     return found;
-}
-
-// Waits until the pending layout or restore pass has run.
-bool waitForPasses(BookletPage *page)
-{
-    return QTest::qWaitFor([page] { return !page->Timer1->isActive() && !page->Timer3->isActive(); }, 2000);
 }
 
 // Every moving element's place, to see that something moved or did not.
@@ -149,7 +130,7 @@ void TestBookletPage::windowIsBuiltFromItsVariant()
     QFETCH(int, rightCutLineX);
     QFETCH(bool, hasResolutionLabels);
     QFETCH(QString, notesMiddle);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
 
     QCOMPARE(page->objectName(), name);
     QCOMPARE(page->windowTitle(), QStringLiteral("Foldwright Printer"));
@@ -250,7 +231,7 @@ void TestBookletPage::layoutPassFollowsSlider()
     QFETCH(int, foldLine);
     QFETCH(int, bottomCutLine);
     QFETCH(int, topMarker);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
 
     // the user moves the slider with the keyboard; the page follows after the pass
@@ -292,15 +273,13 @@ void TestBookletPage::layoutPassFollowsSlider()
 
 void TestBookletPage::newWindowLaysOutForCentre_data()
 {
-    QTest::addColumn<BookletVariant>("variant");
-    QTest::newRow("shaded") << BookletVariant::Shaded;
-    QTest::newRow("unshaded") << BookletVariant::Unshaded;
+    addVariantRows();
 }
 
 void TestBookletPage::newWindowLaysOutForCentre()
 {
     QFETCH(BookletVariant, variant);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(page->Timer1->isActive());
     QVERIFY(page->Timer1->isSingleShot());
     QCOMPARE(page->Timer1->interval(), 100);
@@ -329,7 +308,7 @@ void TestBookletPage::wheelAndClickOnSliderArmLayout()
 {
     QFETCH(BookletVariant, variant);
     QFETCH(bool, wheel);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
     QSlider *slider = page->Slider1;
     if (wheel) {
@@ -351,7 +330,7 @@ void TestBookletPage::wheelAndClickOnSliderArmLayout()
 
 void TestBookletPage::armingWhilePendingRunsOnePass()
 {
-    auto page = makePage(BookletVariant::Unshaded);
+    auto page = makeBookletPage(BookletVariant::Unshaded);
     QVERIFY(waitForPasses(page.get()));
     QSignalSpy passes(page->Timer1, &QTimer::timeout);
     page->armLayoutPass();
@@ -377,7 +356,7 @@ void TestBookletPage::mouseOverBackgroundOrSliderArmsLayout()
 {
     QFETCH(BookletVariant, variant);
     QFETCH(bool, overSlider);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
 
     // a position set without a user action waits for the mouse
@@ -431,7 +410,7 @@ void TestBookletPage::restorePutsBackStoredOffset()
     QFETCH(int, restoredBottomLine);
     QFETCH(int, laidOutStaples);
     QFETCH(int, laidOutBottomLine);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
     const int markerBefore = topTwips(page->Text3);
 
@@ -474,7 +453,7 @@ void TestBookletPage::restoreIgnoresOtherTexts()
 {
     QFETCH(BookletVariant, variant);
     QFETCH(QString, stored);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
     const QList<int> before = movingPlaces(page.get());
 
@@ -493,15 +472,13 @@ void TestBookletPage::restoreIgnoresOtherTexts()
 
 void TestBookletPage::activationSetsCaptionAndTitle_data()
 {
-    QTest::addColumn<BookletVariant>("variant");
-    QTest::newRow("shaded") << BookletVariant::Shaded;
-    QTest::newRow("unshaded") << BookletVariant::Unshaded;
+    addVariantRows();
 }
 
 void TestBookletPage::activationSetsCaptionAndTitle()
 {
     QFETCH(BookletVariant, variant);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QSignalSpy captions(page.get(), &FramePage::frameCaptionRequested);
     QSignalSpy sizes(page.get(), &FramePage::frameSizeRequested);
     page->Text2->setPlainText(QStringLiteral("changed"));
@@ -538,7 +515,7 @@ void TestBookletPage::resolutionSizesFrame()
     QFETCH(int, frameWidth);
     QFETCH(int, frameHeight);
     test::MessageBoxAnswerer answerer;
-    auto page = makePage(BookletVariant::Shaded);
+    auto page = makeBookletPage(BookletVariant::Shaded);
     page->setScreenSizeSource([screen] { return screen; });
     QSignalSpy sizes(page.get(), &FramePage::frameSizeRequested);
 
@@ -553,7 +530,7 @@ void TestBookletPage::resolutionSizesFrame()
 void TestBookletPage::narrowScreenWarnsOnEveryActivation()
 {
     test::MessageBoxAnswerer answerer;
-    auto page = makePage(BookletVariant::Shaded);
+    auto page = makeBookletPage(BookletVariant::Shaded);
     page->setScreenSizeSource([] { return QSize(800, 600); });
     QSignalSpy sizes(page.get(), &FramePage::frameSizeRequested);
 

@@ -1,3 +1,4 @@
+#include "BookletTestPages.h"
 #include "PrintSandbox.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
@@ -23,29 +24,10 @@
 using namespace quillane;
 using namespace quillane::test;
 
-Q_DECLARE_METATYPE(quillane::BookletVariant)
-
 namespace {
 
 constexpr int kDpi = 600;
 constexpr double kToleranceTwips = 14.4; // 0.01 inch
-
-std::unique_ptr<BookletPage> makePage(BookletVariant variant)
-{
-    std::unique_ptr<BookletPage> page;
-    if (variant == BookletVariant::Shaded)
-        page = std::make_unique<frmCheck>();
-    else
-        page = std::make_unique<frmCheck5>();
-    page->setScreenSizeSource([] { return QSize(1600, 1200); });
-    page->show();
-    return page;
-}
-
-bool waitForPasses(BookletPage *page)
-{
-    return QTest::qWaitFor([page] { return !page->Timer1->isActive() && !page->Timer3->isActive(); }, 2000);
-}
 
 QPushButton *dialogButton(PrinterSelection &dialog, const char *name)
 {
@@ -108,15 +90,13 @@ private slots:
 
 void TestBookletPrint::printLayoutsAndScreenBack_data()
 {
-    QTest::addColumn<BookletVariant>("variant");
-    QTest::newRow("shaded") << BookletVariant::Shaded;
-    QTest::newRow("unshaded") << BookletVariant::Unshaded;
+    addVariantRows();
 }
 
 void TestBookletPrint::printLayoutsAndScreenBack()
 {
     QFETCH(BookletVariant, variant);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     PrinterSelection dialog(PrinterSelection::PrinterSelection4);
     dialog.addClient(PrintClient::attach(page.get(), page->Command1));
     const QList<QWidget *> screenTexts { page->Text2, page->Text100, page->directions[0], page->directions[5],
@@ -175,7 +155,7 @@ void TestBookletPrint::testPrintPlacesTopCutLine()
     QFETCH(BookletVariant, variant);
     QFETCH(int, keyUps);
     QFETCH(int, pageTop);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
     page->Slider1->setFocus();
     for (int i = 0; i < qAbs(keyUps); ++i)
@@ -204,15 +184,13 @@ void TestBookletPrint::testPrintPlacesTopCutLine()
 
 void TestBookletPrint::printCarriesGridAsVectors_data()
 {
-    QTest::addColumn<BookletVariant>("variant");
-    QTest::newRow("shaded") << BookletVariant::Shaded;
-    QTest::newRow("unshaded") << BookletVariant::Unshaded;
+    addVariantRows();
 }
 
 void TestBookletPrint::printCarriesGridAsVectors()
 {
     QFETCH(BookletVariant, variant);
-    auto page = makePage(variant);
+    auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
     PrinterSelection dialog(PrinterSelection::PrinterSelection4);
     PrintClient *client = PrintClient::attach(page.get(), page->Command1);

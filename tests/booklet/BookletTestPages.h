@@ -1,0 +1,20 @@
+#pragma once
+
+#include "booklet/BookletPage.h"
+
+#include <QMetaType>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(quillane::BookletVariant)
+
+namespace quillane::test {
+
+// A shown booklet window of the variant, on a 1600 x 1200 screen.
+std::unique_ptr<BookletPage> makeBookletPage(BookletVariant variant);
+// Waits until the pending layout or restore pass has run.
+bool waitForPasses(BookletPage *page);
+// The "variant" column with one row per booklet window.
+void addVariantRows();
+
+} // namespace quillane::test
