@@ -33,10 +33,8 @@ void BookletPage::createMenus()
     mnuopen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuopen"));
     mnusave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnusave"));
     mnutestPrint = addMenuItem(mnuFile, QStringLiteral("Test Print"), QStringLiteral("mnutestPrint"));
-    mnuPrint = addMenuItem(
-        mnuFile, QStringLiteral("&Print"), QStringLiteral("mnuPrint"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuExit = addMenuItem(
-        mnuFile, QStringLiteral("&Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuPrint = addPrintItem(mnuFile);
+    mnuExit = addExitItem(mnuFile);
     mnucover = addMenuBarItem(QStringLiteral("Checkbook Cover Printer"), QStringLiteral("mnucover"));
     if (m_variant == BookletVariant::Shaded)
         mnuShading = addMenuBarItem(QStringLiteral("No Shading"), QStringLiteral("mnunoshade"));

@@ -127,10 +127,8 @@ void frmCheckCover::createMenus()
 {
     mnuFile = addMenuBarMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"));
     mnuBack5 = addMenuItem(mnuFile, QStringLiteral("Go Back"), QStringLiteral("mnuBack5"));
-    mnuPrint = addMenuItem(
-        mnuFile, QStringLiteral("&Print"), QStringLiteral("mnuPrint"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuExit = addMenuItem(
-        mnuFile, QStringLiteral("&Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuPrint = addPrintItem(mnuFile);
+    mnuExit = addExitItem(mnuFile);
     mnuHelp = addMenuBarItem(QStringLiteral("&Help"), QStringLiteral("mnuHelp"));
 
     connect(mnuBack5, &QAction::triggered, this, &frmCheckCover::goBackRequested);

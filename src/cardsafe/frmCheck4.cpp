@@ -141,10 +141,8 @@ void frmCheck4::createMenus()
     mnuFile = addMenuBarMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"));
     mnuOpen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuOpen"));
     mnuSave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnuSave"));
-    mnuPrint = addMenuItem(
-        mnuFile, QStringLiteral("&Print"), QStringLiteral("mnuPrint"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuExit = addMenuItem(
-        mnuFile, QStringLiteral("&Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    mnuPrint = addPrintItem(mnuFile);
+    mnuExit = addExitItem(mnuFile);
     mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
 
     connect(mnuExit, &QAction::triggered, this, &frmCheck4::exitRequested);

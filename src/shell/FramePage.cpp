@@ -31,6 +31,18 @@ QAction *FramePage::addMenuItem(
     return action;
 }
 
+QAction *FramePage::addPrintItem(QMenu *menu)
+{
+    return addMenuItem(
+        menu, QStringLiteral("&Print"), QStringLiteral("mnuPrint"), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+QAction *FramePage::addExitItem(QMenu *menu)
+{
+    return addMenuItem(
+        menu, QStringLiteral("&Exit"), QStringLiteral("mnuExit"), QKeySequence(Qt::CTRL | Qt::Key_E));
+}
+
 QAction *FramePage::addMenuBarItem(const QString &text, const QString &objectName)
 {
     auto *action = new QAction(text, this);

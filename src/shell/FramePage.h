@@ -33,6 +33,9 @@ protected:
     // A menu item inside one of the page's menus.
     QAction *addMenuItem(
         QMenu *menu, const QString &text, const QString &objectName, const QKeySequence &shortcut = {});
+    // The "&Print" (Ctrl+P) and "&Exit" (Ctrl+E) items of a page's File menu.
+    QAction *addPrintItem(QMenu *menu);
+    QAction *addExitItem(QMenu *menu);
     // A top-level item that runs a command itself.
     QAction *addMenuBarItem(const QString &text, const QString &objectName);
 
