@@ -136,7 +136,7 @@ void frmCalendar::createGrid()
         heading->setGeometry(twipsRect(column * kColumnStep, kHeadingTop, kHeadingWidth, kHeadingHeight));
         heading->setFont(headingFont);
         setColour(heading, QPalette::WindowText,
-            column == 0 ? QColor::fromRgb(kSundayHeading) : palette().color(QPalette::Text));
+            column == 0 ? QColor::fromRgb(kSundayHeading) : palette().color(QPalette::WindowText));
         Label[column] = heading;
     }
 
@@ -151,7 +151,7 @@ void frmCalendar::createGrid()
         day->setFont(dayFont);
         day->setAutoFillBackground(true);
         setColour(day, QPalette::WindowText,
-            column == 0 ? QColor::fromRgb(kSundayDays) : palette().color(QPalette::Text));
+            column == 0 ? QColor::fromRgb(kSundayDays) : palette().color(QPalette::WindowText));
         dateLabel[cell] = day;
     }
 }

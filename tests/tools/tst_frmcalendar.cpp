@@ -27,6 +27,7 @@ private slots:
     void cleanup();
 
     void opensAtTodaysMonth();
+    void weekdaysUseWindowTextColour();
     void drawsChosenMonth_data();
     void drawsChosenMonth();
     void highlightsTodayOnlyInItsMonth();
@@ -134,6 +135,24 @@ void TestFrmCalendar::opensAtTodaysMonth()
     // March 2024 starts on a Friday; today, the 14th, is cell 18.
     QCOMPARE(m_window->dateLabel[5]->text(), QStringLiteral(" 1 "));
     QCOMPARE(greenCells(), QList<int> { 18 });
+}
+
+void TestFrmCalendar::weekdaysUseWindowTextColour()
+{
+    // A palette whose window text differs from an input field's text.
+    const QPalette original = QApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::WindowText, QColor::fromRgb(0x102030));
+    palette.setColor(QPalette::Text, QColor::fromRgb(0x405060));
+    QApplication::setPalette(palette);
+    frmCalendar window;
+    QApplication::setPalette(original);
+
+    for (int column = 1; column < 7; ++column) {
+        QCOMPARE(window.Label[column]->palette().color(QPalette::WindowText), QColor::fromRgb(0x102030));
+        QCOMPARE(
+            window.dateLabel[7 + column]->palette().color(QPalette::WindowText), QColor::fromRgb(0x102030));
+    }
 }
 
 void TestFrmCalendar::drawsChosenMonth_data()
