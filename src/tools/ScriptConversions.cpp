@@ -25,18 +25,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-int digitValue(QChar c, int base)
-{
-    int v = -1;
-    if (c >= u'0' && c <= u'9')
-        v = c.unicode() - '0';
-    else if (c >= u'a' && c <= u'f')
-        v = c.unicode() - 'a' + 10;
-    else if (c >= u'A' && c <= u'F')
-        v = c.unicode() - 'A' + 10;
-    return v < base ? v : -1;
-}
-
 // Decimal digits collected into ASCII (signs, point, exponent), to double.
 NumericText decimalValue(const std::string &ascii, bool negative)
 {
@@ -81,6 +69,18 @@ QString shortText(double value, int digits)
 
 } // namespace
 
+int radixDigit(QChar c, int base)
+{
+    int v = -1;
+    if (c >= u'0' && c <= u'9')
+        v = c.unicode() - '0';
+    else if (c >= u'a' && c <= u'f')
+        v = c.unicode() - 'a' + 10;
+    else if (c >= u'A' && c <= u'F')
+        v = c.unicode() - 'A' + 10;
+    return v < base ? v : -1;
+}
+
 std::optional<std::int32_t> radixLiteralValue(std::uint64_t value, bool longSuffix)
 {
     if (value > 0xFFFFFFFFull)
@@ -109,7 +109,7 @@ NumericText readNumericText(QStringView text)
             return {};
         std::uint64_t value = 0;
         for (qsizetype i = 2; i < s.size(); ++i) {
-            const int d = digitValue(s[i], base);
+            const int d = radixDigit(s[i], base);
             if (d < 0)
                 return {};
             value = value * base + d;

@@ -24,6 +24,9 @@ struct NumericText {
 };
 NumericText readNumericText(QStringView text);
 
+// The value of one digit in base 16 or 8 (either case), -1 if it is none.
+int radixDigit(QChar c, int base);
+
 // "&H"/"&O" digits: 16-bit two's complement while the value fits 16 bits and
 // no "&" follows, 32-bit otherwise; nullopt beyond 32 bits.
 std::optional<std::int32_t> radixLiteralValue(std::uint64_t value, bool longSuffix);

@@ -84,18 +84,6 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-int radixDigit(QChar c, int base)
-{
-    int v = -1;
-    if (isDigit(c))
-        v = c.unicode() - '0';
-    else if (c >= u'a' && c <= u'f')
-        v = c.unicode() - 'a' + 10;
-    else if (c >= u'A' && c <= u'F')
-        v = c.unicode() - 'A' + 10;
-    return v < base ? v : -1;
-}
-
 ScriptToken token(Kind kind, int position)
 {
     ScriptToken t;

@@ -10,12 +10,6 @@ using namespace quillane;
 
 namespace {
 
-QString fixture(const QString &name)
-{
-    return QString::fromLocal8Bit(qgetenv("QUILLANE_SOURCE_DIR")) + QStringLiteral("/tests/fixtures/tools/")
-        + name;
-}
-
 // The oracle file writes tabs, line breaks and backslashes as \t \r \n \\.
 QString unescape(const QString &text)
 {
@@ -61,7 +55,7 @@ void TestScriptEvaluator::agreesWithOracle_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("expected");
 
-    QFile file(fixture(QStringLiteral("vbscript/oracle-public.tsv")));
+    QFile file(test::fixturePath(QStringLiteral("tools/vbscript/oracle-public.tsv")));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 4), QStringLiteral("id\texpr\tX\tkind\texpected"));
@@ -188,9 +182,12 @@ void TestScriptEvaluator::followsEngineSemantics_data()
                                              << "32768";
     QTest::newRow("Integer \\ keeps range") << "&H8000 \\ -1"
                                             << "32768";
-    QTest::newRow("CSng beyond Single") << "CSng(1e300)" << "E6";
-    QTest::newRow("Single product widens to Double") << "CSng(3e38) * CSng(3e38)" << "9.00000003298653e+76";
-    QTest::newRow("Rnd argument beyond Single") << "Rnd(-1e300)" << "E6";
+    QTest::newRow("CSng beyond Single") << "CSng(1e300)"
+                                        << "E6";
+    QTest::newRow("Single product widens to Double") << "CSng(3e38) * CSng(3e38)"
+                                                     << "9.00000003298653e+76";
+    QTest::newRow("Rnd argument beyond Single") << "Rnd(-1e300)"
+                                                << "E6";
     QTest::newRow("Currency keeps four decimals") << "CCur(1/3) * 3"
                                                   << "0.9999";
     QTest::newRow("Round to even tie") << "Round(0.375,2)"
