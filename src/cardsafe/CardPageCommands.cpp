@@ -92,8 +92,8 @@ void CardPageCommands::saveAs()
             QString::fromLatin1(kSaveFailed)
                 .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),
             {}, QMessageBox::Warning);
-        return;
     }
+    // The reminder follows every save, written or not.
     showMessage(&m_page, QString::fromLatin1(kEncryptReminder));
 }
 

@@ -173,18 +173,23 @@ void TestCardPageFiles::failedSaveAsSaysWhy()
     const QString target = path("no-such-folder/cards.ccf");
     MessageBoxAnswerer boxes;
     boxes.answerNext();
+    boxes.answerNext();
     CommonDialog::answerNextWith(target);
     page().mnuSave->trigger();
 
     QVERIFY(!QFile::exists(target));
     QVERIFY(boxes.unexpected().isEmpty());
-    QCOMPARE(boxes.seen().size(), 1); // no reminder after a failure
+    QCOMPARE(boxes.seen().size(), 2); // why it failed, then the reminder as after every save
     const MessageBoxAnswerer::Seen &box = boxes.seen().at(0);
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.title, QStringLiteral("1.Quillane"));
     QVERIFY2(box.text.contains(QDir::toNativeSeparators(target)), qPrintable(box.text));
     QVERIFY2(box.text.contains("could not be saved"), qPrintable(box.text));
     QVERIFY(!box.text.contains("Encrypt"));
+    const MessageBoxAnswerer::Seen &reminder = boxes.seen().at(1);
+    QCOMPARE(reminder.text, QString::fromLatin1(kReminder));
+    QCOMPARE(reminder.title, QStringLiteral("1.Quillane"));
+    QCOMPARE(reminder.icon, QMessageBox::NoIcon);
 }
 
 void TestCardPageFiles::titlesRoundTrip()
