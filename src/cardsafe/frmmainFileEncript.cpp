@@ -8,6 +8,7 @@
 #include "common/Twips.h"
 #include "shell/CommonDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -74,6 +75,10 @@ frmmainFileEncript::frmmainFileEncript(QWidget *owner)
     setWindowTitle(QStringLiteral("FileEncription"));
     setFixedSize(twipsSize(8385, 6015));
     setFont(classicFont("MS Sans Serif", 8));
+    // The system's window-background colour, the one text fields have.
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
+    setPalette(background);
 
     m_lblMessage = makeLabel(this, "lblMessage", "", twipsRect(2400, 120, 3375, 495));
     m_lblMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -86,6 +91,7 @@ frmmainFileEncript::frmmainFileEncript(QWidget *owner)
     m_txtFileName->setLineWrapMode(QTextEdit::WidgetWidth);
     m_txtFileName->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_cmdBrowse = makeButton(this, "cmdBrowse", "&Browse", twipsRect(6720, 600, 1455, 1290));
+    m_cmdBrowse->setDefault(true);
 
     auto *lblPassword = makeLabel(this, "lblPassword", "Password:", twipsRect(135, 2040, 1410, 255));
     m_txtPassword = new QLineEdit(this);

@@ -123,6 +123,8 @@ void TestFileEncriptWindow::layout()
     QFETCH(QString, text);
     QCOMPARE(window()->windowTitle(), QStringLiteral("FileEncription"));
     QCOMPARE(window()->size(), twipsSize(8385, 6015));
+    QCOMPARE(window()->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Base));
+    QVERIFY(control<QPushButton>("cmdBrowse")->isDefault());
     QWidget *widget = window()->findChild<QWidget *>(name);
     QVERIFY(widget);
     QCOMPARE(widget->geometry(), place);
