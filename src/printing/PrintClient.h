@@ -33,8 +33,6 @@ public:
     static PrintClient *attach(QWidget *window, QWidget *flagButton);
 
     QWidget *window() const;
-    QWidget *flagButton() const { return m_flagButton; }
-    PrinterSelection *dialog() const { return m_dialog; }
 
     // Title of the print job; the window's caption or name when not set.
     QString jobTitle() const;
