@@ -101,6 +101,12 @@ ShapeControl *makeShape(QWidget *parent, BookletVariant variant, const QString &
 
 void BookletPage::createPageElements()
 {
+    // The top marker stays shown after a test print and overlaps the page's
+    // header, so it lies beneath the artwork: a later Print carries the
+    // whole page.
+    Text3 = makeLineField(this, m_variant, QStringLiteral("Text3"));
+    Text3->hide();
+
     Picture1 = makePicture(this, m_variant, QStringLiteral("Picture1"));
     if (m_variant == BookletVariant::Shaded) {
         Picture1->setBackground(Qt::black);
@@ -119,9 +125,6 @@ void BookletPage::createPageElements()
 
     Label24 = makeLabel(this, m_variant, QStringLiteral("Label24"), QLatin1String(booklettexts::kFoldStaple),
         Qt::AlignHCenter | Qt::AlignTop);
-
-    Text3 = makeLineField(this, m_variant, QStringLiteral("Text3"));
-    Text3->hide();
 
     // Lines last among the page elements, so the artwork never covers a cut line.
     Line1 = makeLine(this, m_variant, QStringLiteral("Line1"));

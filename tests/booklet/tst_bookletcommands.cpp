@@ -4,6 +4,7 @@
 #include "booklet/frmCheck5.h"
 #include "booklet/frmCheckCover.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "printing/WindowPrinter.h"
 #include "shell/CommonDialog.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -70,6 +72,8 @@ private slots:
     void cancelledDialogsChangeNothing();
     void failedOpenKeepsOffset();
     void failedSaveIsReported();
+    void printAfterTestPrintCarriesWholeHeader_data();
+    void printAfterTestPrintCarriesWholeHeader();
     void helpAndNavigation_data();
     void helpAndNavigation();
     void closingUnshadedWindowEndsApplication();
@@ -255,6 +259,37 @@ void TestBookletCommands::failedSaveIsReported()
     QVERIFY(answerer.seen().first().text.contains(impossible));
     QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
     QVERIFY(answerer.unexpected().isEmpty());
+}
+
+void TestBookletCommands::printAfterTestPrintCarriesWholeHeader_data()
+{
+    addVariants();
+}
+
+void TestBookletCommands::printAfterTestPrintCarriesWholeHeader()
+{
+    // calibrate, then print: the top marker a test print showed stays shown,
+    // and must not blank out part of the page's header on paper
+    QFETCH(BookletVariant, variant);
+    auto page = makeBookletPage(variant);
+    QVERIFY(waitForPasses(page.get()));
+    page->testPrint();
+    page->print();
+    QVERIFY(!page->Text3->isHidden());
+    QVERIFY(!page->Picture1->isHidden());
+
+    QImage paper(page->size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter painter(&paper);
+    painter.drawPicture(0, 0, windowPicture(page.get()));
+    painter.end();
+    QImage artwork(page->Picture1->size(), QImage::Format_RGB32);
+    artwork.fill(Qt::white);
+    page->Picture1->render(&artwork);
+
+    // the header band, inside the cut lines that run along the picture's edges
+    const QRect header(2, 2, artwork.width() - 4, 40);
+    QCOMPARE(paper.copy(header.translated(page->Picture1->pos())), artwork.copy(header));
 }
 
 void TestBookletCommands::helpAndNavigation_data()
