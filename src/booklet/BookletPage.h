@@ -35,8 +35,6 @@ public:
     BookletPage(BookletVariant variant, QWidget *parent = nullptr);
     ~BookletPage() override;
 
-    BookletVariant variant() const { return m_variant; }
-
     // Caption, title text, and in the shaded window the screen check.
     void activate() override;
 

@@ -6,6 +6,7 @@
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
 #include "booklet/ShapeControl.h"
+#include "booklet/TextArea.h"
 #include "booklet/TwipsPlacement.h"
 #include "common/Fonts.h"
 
@@ -51,24 +52,9 @@ QLineEdit *makeLineField(QWidget *parent, BookletVariant variant, const QString 
 QTextEdit *makeTextArea(QWidget *parent, BookletVariant variant, const QString &name, const QString &text,
     const QFont &font, bool centred)
 {
-    auto *field = new QTextEdit(parent);
-    field->setObjectName(name);
-    field->setFont(font);
-    field->setFrameShape(QFrame::NoFrame);
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setAcceptRichText(false);
-    field->document()->setDocumentMargin(2);
-    if (centred) {
-        QTextOption option = field->document()->defaultTextOption();
-        option.setAlignment(Qt::AlignHCenter);
-        field->document()->setDefaultTextOption(option);
-    }
+    QTextEdit *field
+        = quillane::makeTextArea(parent, name, bookletgeometry::box(variant, name), font, centred);
     field->setPlainText(text);
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    field->setPalette(palette);
-    placeInTwips(field, bookletgeometry::box(variant, name));
     return field;
 }
 

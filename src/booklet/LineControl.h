@@ -22,7 +22,6 @@ public:
     void setLine(const TwipsLine &line);
     // Moves a horizontal line to another y, keeping its ends' x.
     void setY(int yTwips);
-    TwipsLine line() const { return m_line; }
     int x1Twips() const { return m_line.x1; }
     int y1Twips() const { return m_line.y1; }
     int x2Twips() const { return m_line.x2; }

@@ -4,6 +4,7 @@
 #include "booklet/BookletTexts.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
+#include "booklet/TextArea.h"
 #include "booklet/TwipsPlacement.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
@@ -40,20 +41,6 @@ constexpr int kStapleTop = 7850;
 // Picture6..Picture11: three pairs, as on the shaded booklet page
 constexpr int kStapleLefts[] = { 5490, 2820, 8155, 6105, 3405, 8715 };
 
-QTextEdit *makeTextArea(QWidget *parent, const char *name, const TwipsBox &box, const QFont &font)
-{
-    auto *field = new QTextEdit(parent);
-    field->setObjectName(QLatin1String(name));
-    field->setFont(font);
-    field->setFrameShape(QFrame::NoFrame);
-    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    field->setAcceptRichText(false);
-    field->document()->setDocumentMargin(2);
-    placeInTwips(field, box);
-    return field;
-}
-
 } // namespace
 
 frmCheckCover::frmCheckCover(QWidget *parent)
@@ -77,11 +64,9 @@ frmCheckCover::frmCheckCover(QWidget *parent)
 
 void frmCheckCover::createControls()
 {
-    Text2 = makeTextArea(this, "Text2", kTitle, classicFont("MS Sans Serif", 18));
-    QTextOption centred = Text2->document()->defaultTextOption();
-    centred.setAlignment(Qt::AlignHCenter);
-    Text2->document()->setDefaultTextOption(centred);
-    Text1 = makeTextArea(this, "Text1", kInstructionsBox, classicFont("MS Sans Serif", 12));
+    Text2 = makeTextArea(this, QStringLiteral("Text2"), kTitle, classicFont("MS Sans Serif", 18), true);
+    Text1 = makeTextArea(
+        this, QStringLiteral("Text1"), kInstructionsBox, classicFont("MS Sans Serif", 12), false);
 
     Picture1 = new PictureBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
