@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxes.h"
 #include "common/Twips.h"
+#include "shell/PasswordField.h"
 #include "shell/PasswordStore.h"
 #include "shell/WindowPlacement.h"
 
@@ -12,17 +13,6 @@
 #include <QPushButton>
 
 namespace quillane {
-namespace {
-QLineEdit *passwordField(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(name));
-    field->setGeometry(geometry);
-    field->setEchoMode(QLineEdit::Password);
-    return field;
-}
-} // namespace
-
 frmChangePass::frmChangePass(const PasswordStore &passwords, QWidget *parent)
     : QDialog(parent)
     , m_passwords(passwords)
@@ -34,12 +24,12 @@ frmChangePass::frmChangePass(const PasswordStore &passwords, QWidget *parent)
     lblCurrent = new QLabel(QStringLiteral("Enter current password here."), this);
     lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
     lblCurrent->setGeometry(twipsRect(360, 120, 2295, 255));
-    txtCurrent = passwordField(this, "txtCurrent", twipsRect(360, 360, 2295, 285));
+    txtCurrent = makePasswordField(this, "txtCurrent", twipsRect(360, 360, 2295, 285));
     lblChange = new QLabel(QStringLiteral("Enter new password here twice."), this);
     lblChange->setObjectName(QStringLiteral("lblChange"));
     lblChange->setGeometry(twipsRect(360, 720, 2295, 255));
-    txtChange = passwordField(this, "txtChange", twipsRect(360, 960, 2295, 285));
-    txtChange2 = passwordField(this, "txtChange2", twipsRect(360, 1320, 2295, 285));
+    txtChange = makePasswordField(this, "txtChange", twipsRect(360, 960, 2295, 285));
+    txtChange2 = makePasswordField(this, "txtChange2", twipsRect(360, 1320, 2295, 285));
 
     cmdChange = new QPushButton(QStringLiteral("Change"), this);
     cmdChange->setObjectName(QStringLiteral("cmdChange"));

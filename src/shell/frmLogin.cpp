@@ -3,6 +3,7 @@
 #include "common/MessageBoxes.h"
 #include "common/Twips.h"
 #include "common/WrappingButton.h"
+#include "shell/PasswordField.h"
 #include "shell/PasswordStore.h"
 #include "shell/SingleInstance.h"
 #include "shell/WindowPlacement.h"
@@ -38,14 +39,11 @@ frmLogin::frmLogin(const PasswordStore &passwords, SingleInstance &instance, QWi
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    txtPassword = new QLineEdit(this);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setGeometry(twipsRect(1455, 1275, 2565, 345));
-    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword = makePasswordField(this, "txtPassword", twipsRect(1455, 1275, 2565, 345));
     txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     lblPassword = new QLabel(QStringLiteral("&Password:"), this);
-    lblPassword->setObjectName(QStringLiteral("lblLabels1"));
+    lblPassword->setObjectName(QStringLiteral("lblLabels(1)"));
     lblPassword->setGeometry(twipsRect(240, 1395, 1080, 255));
     lblPassword->setBuddy(txtPassword);
 

@@ -46,6 +46,8 @@ private slots:
     void cleanup();
 
     void loginWindowLayout();
+    void passwordFieldsShowStars_data();
+    void passwordFieldsShowStars();
     void loginCompares_data();
     void loginCompares();
     void wrongPasswordEmptiesFieldAndAllowsRetry();
@@ -94,9 +96,41 @@ void TestLogin::loginWindowLayout()
     QCOMPARE(login.Label2->text(),
         QStringLiteral("If you do want to use the password feature, Click Change/Set Password "));
     QCOMPARE(login.lblPassword->buddy(), login.txtPassword);
+    QCOMPARE(login.lblPassword->objectName(), QStringLiteral("lblLabels(1)"));
     QCOMPARE(login.txtPassword->echoMode(), QLineEdit::Password);
     QCOMPARE(login.cmdChangePass->text(), QStringLiteral("Change/Set  Password"));
     QCOMPARE(login.txtPassword->geometry(), QRect(97, 85, 171, 23));
+}
+
+void TestLogin::passwordFieldsShowStars_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("login") << "frmLogin"
+                           << "txtPassword";
+    QTest::newRow("current") << "frmChangePass"
+                             << "txtCurrent";
+    QTest::newRow("new") << "frmChangePass"
+                         << "txtChange";
+    QTest::newRow("new again") << "frmChangePass"
+                               << "txtChange2";
+}
+
+void TestLogin::passwordFieldsShowStars()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, field);
+    frmLogin login(m_passwords, *m_instance);
+    frmChangePass change(m_passwords);
+    QWidget *shown = window == "frmLogin" ? static_cast<QWidget *>(&login) : &change;
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    auto *edit = shown->findChild<QLineEdit *>(field);
+    QVERIFY(edit);
+    QTRY_VERIFY(edit->text().isEmpty()); // the activation empties it first
+    QTest::keyClicks(edit, "Ab 1");
+    QCOMPARE(edit->text(), QStringLiteral("Ab 1"));
+    QCOMPARE(edit->displayText(), QStringLiteral("****"));
 }
 
 void TestLogin::loginCompares_data()
