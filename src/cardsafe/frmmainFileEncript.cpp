@@ -7,6 +7,7 @@
 #include "common/MultiLineField.h"
 #include "common/Twips.h"
 #include "shell/CommonDialog.h"
+#include "shell/PasswordField.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,11 +95,7 @@ frmmainFileEncript::frmmainFileEncript(QWidget *owner)
     m_cmdBrowse->setDefault(true);
 
     auto *lblPassword = makeLabel(this, "lblPassword", "Password:", twipsRect(135, 2040, 1410, 255));
-    m_txtPassword = new QLineEdit(this);
-    m_txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    m_txtPassword->setGeometry(twipsRect(1680, 2040, 4815, 525));
-    m_txtPassword->setEchoMode(QLineEdit::Password);
-    m_txtPassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    m_txtPassword = makePasswordField(this, "txtPassword", twipsRect(1680, 2040, 4815, 525));
     m_txtPassword->setFont(classicFont("MS Sans Serif", 12));
 
     for (QLabel *label : { lblFileName, lblPassword }) {
