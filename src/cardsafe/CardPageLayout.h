@@ -2,6 +2,8 @@
 
 // Geometry of the card table page, in twips relative to its client area.
 
+#include "common/ControlGeometry.h"
+
 #include <Qt>
 
 #include <array>
@@ -88,15 +90,6 @@ inline constexpr std::array<TitleCell, 5> kTitles = { {
     { 159, 6555, 300, 2000, 630, "                                       \r\n   Phone Number\r\n" },
     { 160, 8550, 285, 2000, 615, "                                       \r\n    Expiration Date\r\n" },
 } };
-
-struct ControlGeometry {
-    const char *name;
-    const char *caption;
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 inline constexpr ControlGeometry kPicture1 = { "Picture1", "", 675, 300, 9825, 8175 };
 

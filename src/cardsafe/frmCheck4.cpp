@@ -39,11 +39,6 @@ QRect tableCellGeometry(int cell)
     return twipsRect(left, top, kCellWidth, kCellHeight);
 }
 
-QRect geometryOf(const ControlGeometry &g)
-{
-    return twipsRect(g.left, g.top, g.width, g.height);
-}
-
 void setBase(QWidget *widget, const QColor &color)
 {
     QPalette p = widget->palette();
@@ -68,7 +63,7 @@ frmCheck4::frmCheck4(QWidget *parent)
     // Creation order is stacking and tab order: the panel lies behind the cells.
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QString::fromLatin1(kPicture1.name));
-    Picture1->setGeometry(geometryOf(kPicture1));
+    Picture1->setGeometry(kPicture1.pixelRect());
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(palette()); // white
@@ -114,7 +109,7 @@ void frmCheck4::createControls()
         const ControlGeometry &g = kButtons[i];
         auto *button = new WrappingButton(QString::fromLatin1(g.caption), this);
         button->setObjectName(QString::fromLatin1(g.name));
-        button->setGeometry(geometryOf(g));
+        button->setGeometry(g.pixelRect());
         button->setFont(classicFont("MS Sans Serif", 12, true));
         button->setAutoDefault(false);
         *buttons[i] = button;
@@ -122,7 +117,7 @@ void frmCheck4::createControls()
 
     Labelencrypt = new QLabel(this);
     Labelencrypt->setObjectName(QString::fromLatin1(kLabelencrypt.name));
-    Labelencrypt->setGeometry(geometryOf(kLabelencrypt));
+    Labelencrypt->setGeometry(kLabelencrypt.pixelRect());
     Labelencrypt->setTextFormat(Qt::PlainText);
     Labelencrypt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Labelencrypt->setWordWrap(true);

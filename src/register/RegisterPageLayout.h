@@ -2,6 +2,7 @@
 
 // Geometry of the register page, in twips relative to its client area.
 
+#include "common/ControlGeometry.h"
 #include "register/RegisterGrid.h"
 
 #include <Qt>
@@ -122,15 +123,6 @@ inline constexpr std::array<HeaderField, 8> kHeaderFields = { {
     { 220, 6780, 120, 1140, 255, false, Qt::AlignHCenter, "Balance" },
     { 200, 6480, 120, 285, 615, true, Qt::AlignHCenter, "+\r\n-\r\n" },
 } };
-
-struct ControlGeometry {
-    const char *name;
-    const char *caption;
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 inline constexpr std::array<ControlGeometry, 8> kButtons = { {
     { "CommandExit", "EXIT", 8085, 1275, 1500, 735 },

@@ -126,7 +126,7 @@ void frmCheck2::createControls()
 {
     Picture1 = new QFrame(this);
     Picture1->setObjectName(QString::fromLatin1(kPicture1.name));
-    Picture1->setGeometry(twipsRect(kPicture1.left, kPicture1.top, kPicture1.width, kPicture1.height));
+    Picture1->setGeometry(kPicture1.pixelRect());
     Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(palette()); // white
@@ -137,7 +137,7 @@ void frmCheck2::createControls()
         const ControlGeometry &g = kButtons[i];
         auto *button = new WrappingButton(QString::fromLatin1(g.caption), this);
         button->setObjectName(QString::fromLatin1(g.name));
-        button->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
+        button->setGeometry(g.pixelRect());
         button->setFont(classicFont("MS Sans Serif", 9.75, true));
         button->setAutoDefault(false);
         *buttons[i] = button;
@@ -149,7 +149,7 @@ void frmCheck2::createControls()
         const ControlGeometry &g = kLabels[i];
         auto *label = new QLabel(this);
         label->setObjectName(QString::fromLatin1(g.name));
-        label->setGeometry(twipsRect(g.left, g.top, g.width, g.height));
+        label->setGeometry(g.pixelRect());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         *labels[i] = label;
     }
