@@ -7,6 +7,7 @@
 #include "booklet/ResolutionCheck.h"
 #include "booklet/TwipsPlacement.h"
 #include "common/MessageBoxes.h"
+#include "common/WidgetColours.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -36,10 +37,7 @@ BookletPage::BookletPage(BookletVariant variant, QWidget *parent)
     initBookletResources();
     setWindowTitle(QLatin1String(booklettexts::kFrameCaption));
     placeInTwips(this, bookletgeometry::kWindow);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(this, Qt::white);
     setMouseTracking(true);
 
     createExamplePanel();

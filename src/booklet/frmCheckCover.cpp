@@ -8,6 +8,7 @@
 #include "booklet/TwipsPlacement.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
+#include "common/WidgetColours.h"
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
 
@@ -49,10 +50,7 @@ frmCheckCover::frmCheckCover(QWidget *parent)
     setObjectName(QStringLiteral("frmCheckCover"));
     setWindowTitle(QLatin1String(kCaption));
     placeInTwips(this, kWindow);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    setPalette(palette);
+    fillBackground(this, Qt::white);
 
     createControls();
     createMenus();

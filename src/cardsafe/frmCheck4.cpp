@@ -5,9 +5,10 @@
 #include "cardsafe/CardPageTexts.h"
 #include "common/Fonts.h"
 #include "common/MultiLineField.h"
+#include "common/PageControls.h"
 #include "common/TextFieldAccess.h"
 #include "common/Twips.h"
-#include "common/WrappingButton.h"
+#include "common/WidgetColours.h"
 #include "printing/PrintClient.h"
 #include "shell/CommonDialog.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 namespace quillane {
 namespace {
@@ -39,13 +41,6 @@ QRect tableCellGeometry(int cell)
     return twipsRect(left, top, kCellWidth, kCellHeight);
 }
 
-void setBase(QWidget *widget, const QColor &color)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Base, color);
-    widget->setPalette(p);
-}
-
 } // namespace
 
 frmCheck4::frmCheck4(QWidget *parent)
@@ -54,19 +49,11 @@ frmCheck4::frmCheck4(QWidget *parent)
     setObjectName(QStringLiteral("frmCheck4"));
     setWindowTitle(QString::fromLatin1(cardtexts::kPageCaption));
     setFixedSize(twipsSize(kPageWidth, kPageHeight));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    fillBackground(this, Qt::white);
     setFont(classicFont("MS Sans Serif", 8));
 
     // Creation order is stacking and tab order: the panel lies behind the cells.
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QString::fromLatin1(kPicture1.name));
-    Picture1->setGeometry(kPicture1.pixelRect());
-    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setPalette(palette()); // white
+    Picture1 = makeWhitePanel(this, kPicture1);
 
     createFields();
     createControls();
@@ -89,7 +76,7 @@ void frmCheck4::createFields()
         edit->setTextMargins(0, 0, 0, 0);
         const int row = (cell - 1) / kColumnCount + 1;
         if (row % 2 == 0)
-            setBase(edit, Qt::white);
+            setFieldBackground(edit, Qt::white);
         m_fields[cell] = edit;
     }
     for (const TitleCell &t : kTitles) {
@@ -105,15 +92,8 @@ void frmCheck4::createFields()
 void frmCheck4::createControls()
 {
     QPushButton **buttons[] = { &Command1, &ComDecrypt, &ComDe, &ComClear, &Command113 };
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const ControlGeometry &g = kButtons[i];
-        auto *button = new WrappingButton(QString::fromLatin1(g.caption), this);
-        button->setObjectName(QString::fromLatin1(g.name));
-        button->setGeometry(g.pixelRect());
-        button->setFont(classicFont("MS Sans Serif", 12, true));
-        button->setAutoDefault(false);
-        *buttons[i] = button;
-    }
+    for (std::size_t i = 0; i < kButtons.size(); ++i)
+        *buttons[i] = makeLayoutButton(this, kButtons[i], classicFont("MS Sans Serif", 12, true));
 
     Labelencrypt = new QLabel(this);
     Labelencrypt->setObjectName(QString::fromLatin1(kLabelencrypt.name));
@@ -121,10 +101,7 @@ void frmCheck4::createControls()
     Labelencrypt->setTextFormat(Qt::PlainText);
     Labelencrypt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Labelencrypt->setWordWrap(true);
-    Labelencrypt->setAutoFillBackground(true);
-    QPalette labelPalette = Labelencrypt->palette();
-    labelPalette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Base));
-    Labelencrypt->setPalette(labelPalette);
+    fillBackground(Labelencrypt, QApplication::palette().color(QPalette::Base));
 
     CommonDialog1 = new CommonDialog(this);
 

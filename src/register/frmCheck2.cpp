@@ -2,9 +2,10 @@
 
 #include "common/Fonts.h"
 #include "common/MultiLineField.h"
+#include "common/PageControls.h"
 #include "common/TextFieldAccess.h"
 #include "common/Twips.h"
-#include "common/WrappingButton.h"
+#include "common/WidgetColours.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageCommands.h"
 #include "register/RegisterPageLayout.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 
@@ -47,13 +49,6 @@ QLineEdit *makeLineField(QWidget *parent, Qt::Alignment alignment)
     return edit;
 }
 
-void setBackground(QWidget *widget, QColor color)
-{
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Base, color);
-    widget->setPalette(p);
-}
-
 } // namespace
 
 frmCheck2::frmCheck2(QWidget *parent)
@@ -62,10 +57,7 @@ frmCheck2::frmCheck2(QWidget *parent)
     setObjectName(QStringLiteral("frmCheck2"));
     setWindowTitle(QStringLiteral("Quillane "));
     setFixedSize(twipsSize(kPageWidth, kPageHeight));
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    setPalette(p);
+    fillBackground(this, Qt::white);
     setFont(classicFont("MS Sans Serif", 8));
 
     createControls();
@@ -89,7 +81,7 @@ void frmCheck2::createFields()
             edit->setObjectName(RegisterGrid::fieldName(number));
             edit->setGeometry(cellGeometry(row, column));
             if (row % 2 == 0)
-                setBackground(edit, QColor::fromRgb(kEvenRowBackground));
+                setFieldBackground(edit, QColor::fromRgb(kEvenRowBackground));
             m_fields[number] = edit;
         }
     }
@@ -110,7 +102,7 @@ void frmCheck2::createFields()
         m_fields[h.field] = widget;
     }
     auto *signHeader = static_cast<MultiLineField *>(m_fields[200]);
-    setBackground(signHeader, Qt::white);
+    setFieldBackground(signHeader, Qt::white);
     signHeader->setFont(classicFont("MS Sans Serif", 9.75));
     signHeader->keepSelectionVisible();
 
@@ -124,24 +116,12 @@ void frmCheck2::createFields()
 
 void frmCheck2::createControls()
 {
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QString::fromLatin1(kPicture1.name));
-    Picture1->setGeometry(kPicture1.pixelRect());
-    Picture1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setPalette(palette()); // white
+    Picture1 = makeWhitePanel(this, kPicture1);
 
     QPushButton **buttons[] = { &CommandExit, &Comcheck, &Command9, &Command11, &Command10, &Command12,
         &Command105, &Command113 };
-    for (std::size_t i = 0; i < kButtons.size(); ++i) {
-        const ControlGeometry &g = kButtons[i];
-        auto *button = new WrappingButton(QString::fromLatin1(g.caption), this);
-        button->setObjectName(QString::fromLatin1(g.name));
-        button->setGeometry(g.pixelRect());
-        button->setFont(classicFont("MS Sans Serif", 9.75, true));
-        button->setAutoDefault(false);
-        *buttons[i] = button;
-    }
+    for (std::size_t i = 0; i < kButtons.size(); ++i)
+        *buttons[i] = makeLayoutButton(this, kButtons[i], classicFont("MS Sans Serif", 9.75, true));
     CommandExit->setFont(classicFont("MS Sans Serif", 12, true));
 
     QLabel **labels[] = { &Label3, &Label1, &Label2, &Label4 };

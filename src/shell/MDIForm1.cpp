@@ -1,6 +1,7 @@
 #include "shell/MDIForm1.h"
 
 #include "common/Twips.h"
+#include "common/WidgetColours.h"
 #include "shell/FramePage.h"
 
 #include <QCloseEvent>
@@ -38,10 +39,7 @@ MDIForm1::MDIForm1(QWidget *parent)
     // The thin white strip at the frame's left edge.
     m_strip = new QWidget;
     m_strip->setObjectName(QStringLiteral("Form3"));
-    m_strip->setAutoFillBackground(true);
-    QPalette white = m_strip->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    m_strip->setPalette(white);
+    fillBackground(m_strip, Qt::white);
     QMdiSubWindow *stripWindow = addFrameless(m_mdiArea, m_strip);
     stripWindow->setGeometry(QRect(QPoint(0, 0), twipsSize(90, 12450)));
     stripWindow->show();
