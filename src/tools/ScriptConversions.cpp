@@ -1,11 +1,10 @@
 #include "tools/ScriptConversions.h"
 
 #include "common/NumberText.h"
+#include "tools/ScriptCalendar.h"
+#include "tools/ScriptDateText.h"
 #include "tools/ScriptError.h"
 
-#include <QDate>
-#include <QRegularExpression>
-#include <QTime>
 
 #include <cfloat>
 #include <charconv>
@@ -14,11 +13,6 @@
 
 namespace quillane {
 namespace {
-
-QDate dateZero()
-{
-    return QDate(1899, 12, 30);
-}
 
 bool isBlank(QChar c)
 {
@@ -120,12 +114,31 @@ NumericText readNumericText(QStringView text)
     }
 
     qsizetype i = 0;
+    qsizetype last = s.size();
+    const bool parenthesised = s.size() > 2 && s[0] == u'(' && s[last - 1] == u')';
+    if (parenthesised) {
+        ++i;
+        --last;
+    }
     bool negative = false;
-    if (s[i] == u'+' || s[i] == u'-')
+    bool hasSign = false;
+    if (s[i] == u'+' || s[i] == u'-') {
         negative = s[i++] == u'-';
+        hasSign = true;
+    }
+    if (i < last && s[i] == u'$') { // the currency sign may stand before or after the sign
+        ++i;
+        if (!hasSign && i < last && (s[i] == u'+' || s[i] == u'-'))
+            negative = s[i++] == u'-';
+    }
+    if (parenthesised) {
+        if (hasSign)
+            return {};
+        negative = true;
+    }
     std::string ascii;
     bool anyDigit = false;
-    for (; i < s.size(); ++i) {
+    for (; i < last; ++i) {
         if (s[i].isDigit() && s[i].unicode() < 128) {
             ascii += char(s[i].unicode());
             anyDigit = true;
@@ -135,29 +148,29 @@ NumericText readNumericText(QStringView text)
             break;
         }
     }
-    if (i < s.size() && s[i] == u'.') {
+    if (i < last && s[i] == u'.') {
         ascii += '.';
-        for (++i; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        for (++i; i < last && s[i] >= u'0' && s[i] <= u'9'; ++i) {
             ascii += char(s[i].unicode());
             anyDigit = true;
         }
     }
     if (!anyDigit)
         return {};
-    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+    if (i < last && (s[i] == u'e' || s[i] == u'E')) {
         ascii += 'e';
         ++i;
-        if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        if (i < last && (s[i] == u'+' || s[i] == u'-'))
             ascii += char(s[i++].unicode());
         bool exponentDigit = false;
-        for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        for (; i < last && s[i] >= u'0' && s[i] <= u'9'; ++i) {
             ascii += char(s[i].unicode());
             exponentDigit = true;
         }
         if (!exponentDigit)
             return {};
     }
-    if (i != s.size())
+    if (i != last)
         return {};
     return decimalValue(ascii, negative);
 }
@@ -200,6 +213,8 @@ double toDouble(const ScriptValue &value)
             throwScriptError(ScriptErrors::TypeMismatch);
         return n.value;
     }
+    case ScriptType::Array:
+        throwScriptError(ScriptErrors::TypeMismatch);
     default:
         return value.number();
     }
@@ -221,10 +236,26 @@ QString toText(const ScriptValue &value)
     case ScriptType::Single:
         return shortText(value.number(), 7);
     case ScriptType::Date:
-        return dateText(value.number());
+        return generalDateText(value.number());
+    case ScriptType::Array:
+        throwScriptError(ScriptErrors::TypeMismatch);
     default:
         return numberText(value.number()).value_or(QString());
     }
+}
+
+double toDateSerial(const ScriptValue &value)
+{
+    if (value.is(ScriptType::String)) {
+        const std::optional<double> serial = parseDateText(value.text());
+        if (!serial)
+            throwScriptError(ScriptErrors::TypeMismatch);
+        return *serial;
+    }
+    const double serial = toDouble(value);
+    if (!isDateInRange(serial))
+        throwScriptError(ScriptErrors::Overflow);
+    return serial;
 }
 
 ScriptValue wholeNumber(double value, ScriptType atLeast)
@@ -240,65 +271,6 @@ bool isIntegerLike(ScriptType type)
 {
     return type == ScriptType::Integer || type == ScriptType::Byte || type == ScriptType::Boolean
         || type == ScriptType::Empty;
-}
-
-std::optional<double> parseDateLiteral(QStringView text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*(?:(\\d{1,2})[/-](\\d{1,2})[/-](\\d{1,4}))?\\s*"
-                       "(?:(\\d{1,2})(?::(\\d{1,2}))?(?::(\\d{1,2}))?\\s*([AaPp][Mm])?)?\\s*$"));
-    const QRegularExpressionMatch m = pattern.match(text.toString());
-    if (!m.hasMatch() || (m.capturedLength(1) == 0 && m.capturedLength(4) == 0))
-        return std::nullopt;
-    // A bare hour needs AM/PM or minutes to read as a time.
-    if (m.capturedLength(4) > 0 && m.capturedLength(5) == 0 && m.capturedLength(7) == 0)
-        return std::nullopt;
-
-    double days = 0;
-    if (m.capturedLength(1) > 0) {
-        int year = m.captured(3).toInt();
-        if (m.capturedLength(3) <= 2)
-            year += year < 30 ? 2000 : 1900;
-        const QDate date(year, m.captured(1).toInt(), m.captured(2).toInt());
-        if (!date.isValid() || year < 100 || year > 9999)
-            return std::nullopt;
-        days = double(dateZero().daysTo(date));
-    }
-    double fraction = 0;
-    if (m.capturedLength(4) > 0) {
-        int hour = m.captured(4).toInt();
-        const int minute = m.captured(5).toInt();
-        const int second = m.captured(6).toInt();
-        if (m.capturedLength(7) > 0) {
-            if (hour < 1 || hour > 12)
-                return std::nullopt;
-            const bool pm = m.captured(7).toUpper() == QLatin1String("PM");
-            hour = hour % 12 + (pm ? 12 : 0);
-        }
-        if (hour > 23 || minute > 59 || second > 59)
-            return std::nullopt;
-        fraction = (hour * 3600 + minute * 60 + second) / 86400.0;
-    }
-    // Before the zero date the time still counts forward from midnight.
-    return days < 0 ? days - fraction : days + fraction;
-}
-
-QString dateText(double serial)
-{
-    const double days = std::trunc(serial);
-    int seconds = int(std::lround(std::fabs(serial - days) * 86400));
-    const QDate date = dateZero().addDays(qint64(days) + (seconds >= 86400 ? 1 : 0));
-    seconds %= 86400;
-    const QString datePart = QStringLiteral("%1/%2/%3").arg(date.month()).arg(date.day()).arg(date.year());
-    if (seconds == 0)
-        return datePart;
-    const int hour = seconds / 3600;
-    const QString timePart = QStringLiteral("%1:%2:%3 %4")
-                                 .arg(hour % 12 == 0 ? 12 : hour % 12)
-                                 .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'))
-                                 .arg(hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
-    return days == 0 ? timePart : datePart + QLatin1Char(' ') + timePart;
 }
 
 } // namespace quillane

@@ -11,12 +11,11 @@ namespace quillane {
 
 // Limits of the value types.
 inline constexpr double kMaxCurrency = 922337203685477.5807;
-inline constexpr double kMinDate = -657434; // 1 Jan 100
-inline constexpr double kMaxDateExclusive = 2958466; // after 31 Dec 9999
 
 // A text read as a number the way the engine reads numeric strings (en-US):
-// blanks around, a sign, "," between digits as thousands separators, "." as
-// decimal point, an exponent, or "&H"/"&O" digits.
+// blanks around, a sign, a "$", "," between digits as thousands separators,
+// "." as decimal point, an exponent, parentheses for a negative amount, or
+// "&H"/"&O" digits.
 struct NumericText {
     enum class Status { Number, NotNumeric, Overflow };
     Status status = Status::NotNumeric;
@@ -43,17 +42,16 @@ std::int32_t roundToLong(double value);
 // number; Null, Nothing and non-numeric texts are errors.
 double toDouble(const ScriptValue &value);
 // The value as a text (CStr): numbers in their shortest form, "True"/"False",
-// dates as m/d/yyyy; Null is an error.
+// dates as m/d/yyyy h:mm:ss AM/PM; Null is an error.
 QString toText(const ScriptValue &value);
+// The value as a date serial (CDate): dates and numbers as they are, texts
+// read as dates; Null is an error, and so is a serial beyond the date range.
+double toDateSerial(const ScriptValue &value);
 
 // Integer and Long hold whole numbers; this picks the narrowest of Integer,
 // Long and Double that is at least as wide as `atLeast`.
 ScriptValue wholeNumber(double value, ScriptType atLeast = ScriptType::Integer);
 // Integer, Byte, Boolean and Empty: operands that keep 16-bit results.
 bool isIntegerLike(ScriptType type);
-
-// Date literal text between the # marks (m/d/yyyy and/or h:mm[:ss] [AM|PM]).
-std::optional<double> parseDateLiteral(QStringView text);
-QString dateText(double serial);
 
 } // namespace quillane

@@ -53,6 +53,22 @@ ScriptValue ScriptEvaluator::variable(const QString &name) const
     return m_variables.value(name.toLower());
 }
 
+ScriptValue ScriptEvaluator::evaluateNested(const QString &expression)
+{
+    // Each level parses and runs on the C++ stack, so the depth is bounded.
+    if (m_evalDepth >= kMaxEvalNesting)
+        throwScriptError(ScriptErrors::OutOfStackSpace);
+    struct Level {
+        int &depth;
+        explicit Level(int &d)
+            : depth(++d)
+        {
+        }
+        ~Level() { --depth; }
+    } level(m_evalDepth);
+    return run(ScriptParser::parseExpression(expression));
+}
+
 ScriptValue ScriptEvaluator::run(const ScriptProgram &program)
 {
     std::vector<ScriptValue> stack;
@@ -91,7 +107,7 @@ ScriptValue ScriptEvaluator::run(const ScriptProgram &program)
 ScriptValue ScriptEvaluator::load(const QString &name)
 {
     if (const ScriptFunction *f = findScriptFunction(name))
-        return callScriptFunction(*f, nullptr, 0, m_random);
+        return callScriptFunction(*f, nullptr, 0, *this);
     if (const std::optional<ScriptValue> constant = findScriptConstant(name))
         return *constant;
     return m_variables.value(name.toLower()); // undeclared names are Empty
@@ -100,7 +116,7 @@ ScriptValue ScriptEvaluator::load(const QString &name)
 ScriptValue ScriptEvaluator::call(const QString &name, const ScriptValue *arguments, int count)
 {
     if (const ScriptFunction *f = findScriptFunction(name))
-        return callScriptFunction(*f, arguments, count, m_random);
+        return callScriptFunction(*f, arguments, count, *this);
     // Neither variables nor constants can be called or indexed here.
     throwScriptError(ScriptErrors::TypeMismatch, -1, name);
 }

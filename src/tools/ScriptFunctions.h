@@ -2,6 +2,7 @@
 
 #include "tools/ScriptValue.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <optional>
@@ -10,9 +11,20 @@ namespace quillane {
 
 class ScriptRandom;
 
-// The built-in functions an expression may call (Abs, Sin, Round, CInt, …).
+// What a built-in function may reach of the engine that calls it.
+class ScriptHost {
+public:
+    virtual ScriptRandom &random() = 0;
+    // Eval: the text as an expression of this same engine.
+    virtual ScriptValue evaluateNested(const QString &expression) = 0;
+
+protected:
+    ~ScriptHost() = default;
+};
+
+// The built-in functions an expression may call (Abs, Left, DateAdd, …).
 struct ScriptFunction {
-    using Body = ScriptValue (*)(const ScriptValue *arguments, int count, ScriptRandom &random);
+    using Body = ScriptValue (*)(const ScriptValue *arguments, int count, ScriptHost &host);
     const char *name;
     int minimumArguments;
     int maximumArguments;
@@ -24,7 +36,7 @@ const ScriptFunction *findScriptFunction(QStringView name);
 
 // Checks the argument count (450 otherwise) and calls the function.
 ScriptValue callScriptFunction(
-    const ScriptFunction &function, const ScriptValue *arguments, int count, ScriptRandom &random);
+    const ScriptFunction &function, const ScriptValue *arguments, int count, ScriptHost &host);
 
 // The engine's named constants (vbTrue, vbObjectError, vbCrLf, …).
 std::optional<ScriptValue> findScriptConstant(QStringView name);

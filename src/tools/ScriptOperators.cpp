@@ -1,5 +1,6 @@
 #include "tools/ScriptOperators.h"
 
+#include "tools/ScriptCalendar.h"
 #include "tools/ScriptConversions.h"
 #include "tools/ScriptError.h"
 
@@ -30,6 +31,8 @@ Operand arithmeticOperand(const ScriptValue &v)
         return { T::Double, toDouble(v) };
     case T::Object:
         throwScriptError(ScriptErrors::ObjectVariableNotSet);
+    case T::Array:
+        throwScriptError(ScriptErrors::TypeMismatch);
     default:
         return { v.type(), v.number() };
     }
@@ -138,6 +141,8 @@ ScriptValue compare(ScriptOperator op, const ScriptValue &left, const ScriptValu
 {
     if (left.is(T::Object) || right.is(T::Object))
         throwScriptError(ScriptErrors::ObjectVariableNotSet);
+    if (left.is(T::Array) || right.is(T::Array))
+        throwScriptError(ScriptErrors::TypeMismatch);
     const bool leftText = left.is(T::String);
     const bool rightText = right.is(T::String);
     int order = 0;

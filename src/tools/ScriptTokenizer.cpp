@@ -1,6 +1,7 @@
 #include "tools/ScriptTokenizer.h"
 
 #include "tools/ScriptConversions.h"
+#include "tools/ScriptDateText.h"
 #include "tools/ScriptError.h"
 
 #include <charconv>
@@ -290,7 +291,7 @@ ScriptToken ScriptTokenizer::date(int start)
         ++m_pos;
     if (!at('#'))
         throwScriptError(ScriptErrors::SyntaxError, start);
-    const std::optional<double> serial = parseDateLiteral(m_text.mid(contentStart, m_pos - contentStart));
+    const std::optional<double> serial = parseDateText(m_text.mid(contentStart, m_pos - contentStart));
     ++m_pos;
     if (!serial)
         throwScriptError(ScriptErrors::SyntaxError, start);

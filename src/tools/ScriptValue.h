@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace quillane {
 
 // The value kinds of the script engine, numbered as VarType reports them.
@@ -18,6 +21,7 @@ enum class ScriptType {
     Object = 9, // only Nothing exists here
     Boolean = 11,
     Byte = 17,
+    Array = 8204, // a one-dimensional array of variants
 };
 
 // One variant value. Every number is held as a double, already within the
@@ -36,12 +40,24 @@ public:
         v.m_text = text;
         return v;
     }
+    static ScriptValue array(std::vector<ScriptValue> items)
+    {
+        ScriptValue v(ScriptType::Array, 0);
+        v.m_items = std::make_shared<const std::vector<ScriptValue>>(std::move(items));
+        return v;
+    }
 
     ScriptType type() const { return m_type; }
     bool is(ScriptType type) const { return m_type == type; }
     // The number as held (Boolean -1/0); meaningless for strings, Null and Nothing.
     double number() const { return m_number; }
     const QString &text() const { return m_text; }
+    // An array's items; empty for every other kind.
+    const std::vector<ScriptValue> &items() const
+    {
+        static const std::vector<ScriptValue> none;
+        return m_items ? *m_items : none;
+    }
 
 private:
     ScriptValue(ScriptType type, double number)
@@ -53,6 +69,7 @@ private:
     ScriptType m_type = ScriptType::Empty;
     double m_number = 0;
     QString m_text;
+    std::shared_ptr<const std::vector<ScriptValue>> m_items;
 };
 
 } // namespace quillane

@@ -1,4 +1,5 @@
 #include "support/TestEnvironment.h"
+#include "tools/ScriptConversions.h"
 #include "tools/ScriptEvaluator.h"
 #include "tools/ScriptParser.h"
 
@@ -30,6 +31,62 @@ QString rounded15(double value)
     return QString::asprintf("%.15g", value);
 }
 
+// Columns id, expr, X, kind, expected, note; the note may name the engine's
+// own text result as: text result "...".
+void addOracleRows(const QString &fixture, int expectedRows)
+{
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("x");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("textResult");
+
+    QFile file(test::fixturePath(fixture));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 4), QStringLiteral("id\texpr\tX\tkind\texpected"));
+    const QString marker = QStringLiteral("text result \"");
+    int rows = 0;
+    for (const QString &line : lines.mid(1)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        QVERIFY2(f.size() >= 5, qPrintable(line));
+        const QString note = f.value(5);
+        const qsizetype at = note.indexOf(marker);
+        const QString text = at < 0 ? QString() : note.mid(at + marker.size()).section(QLatin1Char('"'), 0, -2);
+        QTest::addRow("%s: %s", qPrintable(f[0]), qPrintable(f[1]))
+            << unescape(f[1]) << f[2] << f[3] << f[4] << (at < 0 ? QString() : QStringLiteral("=") + text);
+        ++rows;
+    }
+    QCOMPARE(rows, expectedRows);
+}
+
+// As the calculator does: a fresh engine, "X=<number>", then the expression.
+void checkOracleRow()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, x);
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    QFETCH(QString, textResult);
+
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("X=") + x));
+    const std::optional<double> value = engine.evaluateNumber(expression);
+    if (kind == QLatin1String("value")) {
+        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
+        QCOMPARE(rounded15(*value), expected);
+    } else {
+        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
+        QCOMPARE(engine.lastError().number, expected.toInt());
+    }
+    if (!textResult.isEmpty()) {
+        // The engine's own value, before the calculator's conversion.
+        const std::optional<ScriptValue> own = ScriptEvaluator().evaluate(expression);
+        QVERIFY(own.has_value());
+        QCOMPARE(QStringLiteral("=") + toText(*own), textResult);
+    }
+}
+
 } // namespace
 
 class TestScriptEvaluator : public QObject {
@@ -37,6 +94,8 @@ class TestScriptEvaluator : public QObject {
 private slots:
     void agreesWithOracle_data();
     void agreesWithOracle();
+    void agreesWithFunctionOracle_data();
+    void agreesWithFunctionOracle();
     void followsEngineSemantics_data();
     void followsEngineSemantics();
     void describesErrors_data();
@@ -50,43 +109,22 @@ private slots:
 
 void TestScriptEvaluator::agreesWithOracle_data()
 {
-    QTest::addColumn<QString>("expression");
-    QTest::addColumn<QString>("x");
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("expected");
-
-    QFile file(test::fixturePath(QStringLiteral("tools/vbscript/oracle-public.tsv")));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines.first().section(QLatin1Char('\t'), 0, 4), QStringLiteral("id\texpr\tX\tkind\texpected"));
-    int rows = 0;
-    for (const QString &line : lines.mid(1)) {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        QVERIFY2(f.size() >= 5, qPrintable(line));
-        QTest::addRow("%s: %s", qPrintable(f[0]), qPrintable(f[1])) << unescape(f[1]) << f[2] << f[3] << f[4];
-        ++rows;
-    }
-    QCOMPARE(rows, 237);
+    addOracleRows(QStringLiteral("tools/vbscript/oracle-public.tsv"), 237);
 }
 
 void TestScriptEvaluator::agreesWithOracle()
 {
-    QFETCH(QString, expression);
-    QFETCH(QString, x);
-    QFETCH(QString, kind);
-    QFETCH(QString, expected);
+    checkOracleRow();
+}
 
-    // As the calculator does: a fresh engine, "X=<number>", then the expression.
-    ScriptEvaluator engine;
-    QVERIFY(engine.execute(QStringLiteral("X=") + x));
-    const std::optional<double> value = engine.evaluateNumber(expression);
-    if (kind == QLatin1String("value")) {
-        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
-        QCOMPARE(rounded15(*value), expected);
-    } else {
-        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
-        QCOMPARE(engine.lastError().number, expected.toInt());
-    }
+void TestScriptEvaluator::agreesWithFunctionOracle_data()
+{
+    addOracleRows(QStringLiteral("tools/vbscript/oracle-functions-public.tsv"), 147);
+}
+
+void TestScriptEvaluator::agreesWithFunctionOracle()
+{
+    checkOracleRow();
 }
 
 void TestScriptEvaluator::followsEngineSemantics_data()
