@@ -178,7 +178,8 @@ std::optional<double> parseDateText(QStringView text)
     if (!r)
         return std::nullopt;
     // "3 PM": a lone number (or one after a full date) with AM/PM is the hour.
-    if (r->meridiem && r->time[0] < 0 && !r->monthByName && (r->numbers.size() == 1 || r->numbers.size() == 4)) {
+    const std::size_t hourAt = r->monthByName ? 3 : 4; // after a full date, or alone
+    if (r->meridiem && r->time[0] < 0 && (r->numbers.size() == hourAt || (r->numbers.size() == 1 && !r->monthByName))) {
         r->time[0] = r->numbers.back().value;
         r->numbers.pop_back();
     }

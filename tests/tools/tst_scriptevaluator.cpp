@@ -1,3 +1,4 @@
+#include "common/Clock.h"
 #include "support/TestEnvironment.h"
 #include "tools/ScriptConversions.h"
 #include "tools/ScriptEvaluator.h"
@@ -98,12 +99,17 @@ private slots:
     void agreesWithFunctionOracle();
     void followsEngineSemantics_data();
     void followsEngineSemantics();
+    void keepsTextsAndDatesThroughFunctions_data();
+    void keepsTextsAndDatesThroughFunctions();
     void describesErrors_data();
     void describesErrors();
     void keepsVariablesBetweenEvaluations();
     void keepsVariablesAfterFailure();
     void randomSequenceBelongsToEachEvaluator();
     void deepNestingIsAnErrorNotACrash();
+    void evalNestingIsBounded();
+    void readsTheClock();
+    void followsUsEnglishWhateverTheLocale();
     void longExpressionsEvaluateWithoutRecursion();
 };
 
@@ -318,6 +324,176 @@ void TestScriptEvaluator::followsEngineSemantics()
     }
 }
 
+void TestScriptEvaluator::keepsTextsAndDatesThroughFunctions_data()
+{
+    // "=text": the engine's own value as text; "E<n>": error n; otherwise the
+    // number the calculator shows, rounded to 15 digits. X is 3.
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const char *expression, const char *expected) {
+        QTest::newRow(name) << QString::fromUtf8(expression) << QString::fromUtf8(expected);
+    };
+
+    // texts
+    row("numbers as text", "Left(12345,2)", "=12");
+    row("Mid start beyond the end", "Mid(\"Hello\",9)", "=");
+    row("Mid start 0", "Mid(\"Hello\",0)", "E5");
+    row("Left of Null", "Left(Null,2)", "=<Null>");
+    row("InStr empty needle", "InStr(3,\"Hello\",\"\")", "3");
+    row("InStr start 0", "InStr(0,\"Hello\",\"l\")", "E5");
+    row("InStr with vbTextCompare", "InStr(1,\"Hello\",\"LL\",vbTextCompare)", "3");
+    row("InStrRev from the end", "InStrRev(\"Hello\",\"l\",-1)", "4");
+    row("InStrRev Null", "InStrRev(Null,\"l\")", "=<Null>");
+    row("trims keep tabs", "Len(Trim(vbTab & \" a \"))", "3");
+    row("Len of trimmed text", "Len(Trim(\"  ab  \"))", "2");
+    row("Space negative", "Space(-1)", "E5");
+    row("String of a code", "String(2,65)", "=AA");
+    row("String code above 255", "String(2,321)", "=AA");
+    row("String negative count", "String(-1,\"a\")", "E5");
+    row("StrReverse Null", "StrReverse(Null)", "E94");
+    row("StrComp text compare", "StrComp(\"a\",\"A\",1)", "0");
+    row("StrComp Null", "StrComp(Null,\"a\")", "=<Null>");
+    row("Replace count 0", "Replace(\"Hello\",\"l\",\"L\",1,0)", "=Hello");
+    row("Replace count below -1", "Replace(\"Hello\",\"l\",\"L\",1,-2)", "E5");
+    row("Replace start beyond the end", "Replace(\"Hello\",\"l\",\"L\",9)", "=");
+    row("Replace empty find", "Replace(\"Hello\",\"\",\"x\")", "=Hello");
+    row("Replace text compare", "Replace(\"Hello\",\"L\",\"_\",1,-1,1)", "=He__o");
+    row("Chr rounds half to even", "Chr(65.5)", "=B");
+    row("Chr of the euro", "AscW(Chr(128))", "8364");
+    row("Asc in the code page", "Asc(ChrW(8364))", "128");
+    row("AscW is signed", "AscW(ChrW(65535))", "-1");
+    row("ChrW range", "ChrW(65536)", "E5");
+    row("LenB counts bytes", "LenB(\"abc\")", "6");
+    row("a number pulled out of a text", "CDbl(Mid(\"Check 1234\", 7)) + 1", "1235");
+    row("Escape", "Escape(\"a b%\")", "=a%20b%25");
+    row("Unescape", "Unescape(\"a%20b%u20AC\") = \"a b\" & ChrW(8364)", "-1");
+    // & and comparisons
+    row("& of Null and Null", "Null & Null", "=<Null>");
+    row("& with a date", "#1/31/2026# & \"\"", "=1/31/2026");
+    row("& with a Single", "CSng(0.1) & \"\"", "=0.1");
+    row("binary text order", "\"a\" < \"B\"", "0");
+    row("text above a number", "\"abc\" > 5", "-1");
+    row("text compare is case-sensitive", "\"abc\" = \"ABC\"", "0");
+    // arrays
+    row("UBound of a missing dimension", "UBound(Array(1),2)", "E9");
+    row("UBound of a number", "UBound(5)", "E13");
+    row("Split of an empty text", "UBound(Split(\"\"))", "-1");
+    row("Split default delimiter", "UBound(Split(\"a b  c\"))", "3");
+    row("Split text compare", "UBound(Split(\"aXbxc\",\"x\",-1,1))", "2");
+    row("Join", "Join(Array(1,\"b\",True),\"-\")", "=1-b-True");
+    row("Join default delimiter", "Join(Split(\"a,b\",\",\"))", "=a b");
+    row("Filter", "Join(Filter(Array(\"ab\",\"cd\",\"abc\"),\"ab\"),\"|\")", "=ab|abc");
+    row("Filter excluding", "Join(Filter(Array(\"ab\",\"cd\"),\"AB\",False,1))", "=cd");
+    row("an array is no number", "Array(1)", "E13");
+    row("TypeName of Split", "TypeName(Split(\"a\"))", "=Variant()");
+    row("VarType of an array", "VarType(Array())", "8204");
+    row("IsArray", "IsArray(Array())", "-1");
+    // dates
+    row("ISO date literal", "#2026-01-31#", "=1/31/2026");
+    row("date and time literal", "#1/31/2026 15:04:05#", "=1/31/2026 3:04:05 PM");
+    row("long date text", "CDate(\"Saturday, January 31, 2026\")", "=1/31/2026");
+    row("day before month", "CDate(\"31/1/2026\")", "=1/31/2026");
+    row("month name first", "CDate(\"Jan 31 2026 3 PM\")", "=1/31/2026 3:00:00 PM");
+    row("empty text is no date", "CDate(\"\")", "E13");
+    row("before the zero date", "CDate(-1.25)", "=12/29/1899 6:00:00 AM");
+    row("beyond the last date", "CDate(2958466)", "E6");
+    row("DateSerial two-digit year", "DateSerial(29,1,1)", "=1/1/2029");
+    row("DateSerial month overflow", "DateSerial(2026,13,1)", "=1/1/2027");
+    row("DateSerial Null", "DateSerial(2026,Null,1)", "E94");
+    row("TimeSerial whole day", "TimeSerial(24,0,0)", "=12/31/1899");
+    row("TimeSerial before midnight", "TimeSerial(-1,0,0)", "=12/29/1899 11:00:00 PM");
+    row("DateValue", "DateValue(\"1/31/2026 3:04 PM\")", "=1/31/2026");
+    row("TimeValue", "TimeValue(\"1/31/2026 3:04 PM\")", "=3:04:00 PM");
+    row("IsDate of a date text", "IsDate(\"January 31, 2026\")", "-1");
+    row("IsDate of other text", "IsDate(\"abc\")", "0");
+    row("IsDate of a number", "IsDate(1)", "0");
+    row("Year of Null", "Year(Null)", "=<Null>");
+    row("Weekday bad first day", "Weekday(#1/31/2026#,8)", "E5");
+    row("WeekdayName abbreviated", "WeekdayName(7,True)", "=Sat");
+    row("WeekdayName out of range", "WeekdayName(8)", "E5");
+    row("MonthName abbreviated", "MonthName(12,True)", "=Dec");
+    row("MonthName out of range", "MonthName(13)", "E5");
+    row("date minus date", "#3/1/2026# - #1/1/2026#", "59");
+    row("Fix keeps the date", "Fix(#1/31/2026 6:00 PM#)", "=1/31/2026");
+    row("date plus date", "TypeName(#1/1/2026# + #1/1/2026#)", "=Date");
+    // date intervals
+    row("DateAdd clamps to the month's end", "DateAdd(\"m\",1,#1/31/2026#)", "=2/28/2026");
+    row("DateAdd leap year", "DateAdd(\"yyyy\",1,#2/29/2024#)", "=2/28/2025");
+    row("DateAdd quarter", "DateAdd(\"q\",-1,#5/31/2026#)", "=2/28/2026");
+    row("DateAdd week", "DateAdd(\"ww\",2,#1/31/2026#)", "=2/14/2026");
+    row("DateAdd seconds keep the time", "DateAdd(\"s\",30,#1/31/2026 11:59:45 PM#)", "=2/1/2026 12:00:15 AM");
+    row("DateAdd unknown interval", "DateAdd(\"x\",1,#1/31/2026#)", "E5");
+    row("DateAdd before year 100", "DateAdd(\"d\",-1,#1/1/100#)", "E5");
+    row("DateDiff days", "DateDiff(\"d\", #1/1/2026#, #3/1/2026#)", "59");
+    row("DateDiff backwards", "DateDiff(\"d\", #3/1/2026#, #1/1/2026#)", "-59");
+    row("DateDiff years cross one boundary", "DateDiff(\"yyyy\",#12/31/2025#,#1/1/2026#)", "1");
+    row("DateDiff months cross one boundary", "DateDiff(\"m\",#1/31/2026#,#2/1/2026#)", "1");
+    row("DateDiff quarters", "DateDiff(\"q\",#3/31/2026#,#4/1/2026#)", "1");
+    row("DateDiff whole weeks", "DateDiff(\"w\",#1/1/2026#,#1/14/2026#)", "1");
+    row("DateDiff Sundays crossed", "DateDiff(\"ww\",#1/3/2026#,#1/4/2026#)", "1");
+    row("DateDiff Mondays crossed", "DateDiff(\"ww\",#1/3/2026#,#1/4/2026#,2)", "0");
+    row("DateDiff hours", "DateDiff(\"h\",#1:59#,#2:01#)", "1");
+    row("DateDiff minutes", "DateDiff(\"n\",#1/1/2026#,#1/2/2026#)", "1440");
+    row("DateDiff seconds beyond Long", "DateDiff(\"s\",#1/1/100#,#1/1/9999#)", "E6");
+    row("DateDiff Null", "DateDiff(\"d\",Null,#1/1/2026#)", "=<Null>");
+    row("DatePart day of year", "DatePart(\"y\",#2/1/2026#)", "32");
+    row("DatePart quarter", "DatePart(\"q\",#8/1/2026#)", "3");
+    row("DatePart week containing 1 Jan", "DatePart(\"ww\",#1/3/2026#)", "1");
+    row("DatePart week after the first Sunday", "DatePart(\"ww\",#1/4/2026#)", "2");
+    row("DatePart first four-day week", "DatePart(\"ww\",#1/1/2027#,2,2)", "53");
+    row("DatePart first full week", "DatePart(\"ww\",#1/4/2026#,1,3)", "1");
+    row("DatePart weekday Monday first", "DatePart(\"w\",#1/31/2026#,2)", "6");
+    // formatting and inspection
+    row("FormatNumber without leading zero", "FormatNumber(0.5,2,0)", "=.50");
+    row("FormatNumber in parentheses", "FormatNumber(-5,2,-1,-1)", "=(5.00)");
+    row("FormatNumber without grouping", "FormatNumber(1234567.891,2,-1,0,0)", "=1234567.89");
+    row("FormatNumber rounds half away from zero", "FormatNumber(2.5,0)", "=3");
+    row("FormatNumber rounds the written digits", "FormatNumber(1.005,2)", "=1.01");
+    row("FormatNumber carries into a new digit", "FormatNumber(999.996)", "=1,000.00");
+    row("FormatNumber digits below -1", "FormatNumber(1,-2)", "E5");
+    row("FormatCurrency", "FormatCurrency(1234.5)", "=$1,234.50");
+    row("FormatCurrency negative", "FormatCurrency(-5)", "=-$5.00");
+    row("currency text reads as a number", "FormatCurrency(-1234.5) * 2", "-2469");
+    row("FormatPercent", "FormatPercent(0.256)", "=25.60%");
+    row("FormatDateTime general", "FormatDateTime(#1/31/2026 3:04:05 PM#)", "=1/31/2026 3:04:05 PM");
+    row("FormatDateTime short time", "FormatDateTime(#3:04:05 PM#,4)", "=15:04");
+    row("FormatDateTime Null", "FormatDateTime(Null)", "E94");
+    row("TypeName of a text", "TypeName(\"a\")", "=String");
+    row("TypeName of Nothing", "TypeName(Nothing)", "=Nothing");
+    row("TypeName of Empty", "TypeName(Empty)", "=Empty");
+    row("IsNumeric of a date", "IsNumeric(#1/1/2026#)", "0");
+    row("IsNumeric of an exponent", "IsNumeric(\"1e3\")", "-1");
+    // Eval
+    row("Eval", "Eval(\"1+2\") * 2", "6");
+    row("Eval sees X", "Eval(\"X*2\")", "6");
+    row("Eval inside Eval", "Eval(\"Eval(\"\"X+1\"\")\")", "4");
+    row("Eval keeps texts", "Eval(\"\"\"a\"\" & 1\")", "=a1");
+    row("Eval of a syntax error", "Eval(\"1+\")", "E1002");
+    row("Eval of Null", "Eval(Null)", "E94");
+}
+
+void TestScriptEvaluator::keepsTextsAndDatesThroughFunctions()
+{
+    QFETCH(QString, expression);
+    QFETCH(QString, expected);
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("X=3")));
+    if (expected.startsWith(QLatin1Char('='))) {
+        const std::optional<ScriptValue> value = engine.evaluate(expression);
+        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
+        QCOMPARE(QLatin1Char('=') + (value->is(ScriptType::Null) ? QStringLiteral("<Null>") : toText(*value)), expected);
+        return;
+    }
+    const std::optional<double> value = engine.evaluateNumber(expression);
+    if (expected.startsWith(QLatin1Char('E'))) {
+        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
+        QCOMPARE(engine.lastError().number, expected.mid(1).toInt());
+    } else {
+        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
+        QCOMPARE(rounded15(*value), expected);
+    }
+}
+
 void TestScriptEvaluator::describesErrors_data()
 {
     QTest::addColumn<QString>("expression");
@@ -418,6 +594,60 @@ void TestScriptEvaluator::deepNestingIsAnErrorNotACrash()
     }
     QVERIFY(!engine.evaluateNumber(QStringLiteral("Abs(").repeated(100000)));
     QCOMPARE(engine.lastError().number, 28);
+}
+
+void TestScriptEvaluator::evalNestingIsBounded()
+{
+    // s1 evaluates s0, s2 evaluates s1, …: each Eval one level deeper.
+    const int limit = ScriptEvaluator::kMaxEvalNesting;
+    ScriptEvaluator engine;
+    QVERIFY(engine.execute(QStringLiteral("s0=0")));
+    for (int i = 1; i <= limit; ++i)
+        QVERIFY(engine.execute(QStringLiteral("s%1=\"Eval(s%2)+1\"").arg(i).arg(i - 1)));
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Eval(s%1)").arg(limit - 1)), double(limit - 1));
+    QVERIFY(!engine.evaluateNumber(QStringLiteral("Eval(s%1)").arg(limit)));
+    QCOMPARE(engine.lastError().number, 28);
+
+    // A text that evaluates itself stops at the bound, and the engine goes on.
+    QVERIFY(engine.execute(QStringLiteral("s=\"Eval(s)\"")));
+    QVERIFY(!engine.evaluateNumber(QStringLiteral("Eval(s)")));
+    QCOMPARE(engine.lastError().description, QStringLiteral("Out of stack space"));
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Eval(\"1+1\")")), 2.0);
+}
+
+void TestScriptEvaluator::readsTheClock()
+{
+    setTodayForTesting(QDate(2026, 1, 31));
+    ScriptEvaluator engine;
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Date")), 46053.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Date()")), 46053.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Now>0")), -1.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Int(Now) = Date")), -1.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Year(Now)")), 2026.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Weekday(Date)")), 7.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("DateDiff(\"d\", Date, #3/1/2026#)")), 29.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("CDate(\"2/14\")")), 46067.0); // this year
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Time < 1 And Time >= 0")), -1.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Timer >= 0 And Timer < 86400")), -1.0);
+    setTodayForTesting(QDate());
+}
+
+void TestScriptEvaluator::followsUsEnglishWhateverTheLocale()
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ScriptEvaluator engine;
+    for (const auto &[expression, text] : { std::pair { "FormatNumber(1234.5)", "1,234.50" },
+             std::pair { "CStr(1.5)", "1.5" }, std::pair { "CDate(\"1/2/2026\")", "1/2/2026" },
+             std::pair { "FormatDateTime(#1/31/2026#,1)", "Saturday, January 31, 2026" },
+             std::pair { "MonthName(3)", "March" } }) {
+        const std::optional<ScriptValue> value = engine.evaluate(QString::fromLatin1(expression));
+        QVERIFY2(value.has_value(), expression);
+        QCOMPARE(toText(*value), QString::fromLatin1(text));
+    }
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("\"1,5\" * 2")), 30.0);
+    QCOMPARE(engine.evaluateNumber(QStringLiteral("Month(\"2/1/2026\")")), 2.0);
+    QLocale::setDefault(before);
 }
 
 void TestScriptEvaluator::longExpressionsEvaluateWithoutRecursion()
