@@ -45,6 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     // The same engine keeps its state: a second run must behave as well.
     checkOutcome(engine, engine.evaluateNumber(text));
+    // The text through Eval, with whatever it yields turned into text.
+    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))) {
+        QString quoted = text;
+        quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        checkOutcome(engine, engine.evaluateNumber(QStringLiteral("Len(Eval(\"%1\") & \"\")").arg(quoted)));
+    }
     engine.execute(text); // statements other than "X=…" are errors, not crashes
 
     // The calculator's own steps, with the text as expression and as X value.
