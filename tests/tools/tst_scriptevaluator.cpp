@@ -32,6 +32,20 @@ QString rounded15(double value)
     return QString::asprintf("%.15g", value);
 }
 
+// What the calculator would show: "E<n>" expects error n, anything else the
+// value rounded to 15 digits.
+void checkNumber(ScriptEvaluator &engine, const QString &expression, const QString &expected)
+{
+    const std::optional<double> value = engine.evaluateNumber(expression);
+    if (expected.startsWith(QLatin1Char('E'))) {
+        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
+        QCOMPARE(engine.lastError().number, expected.mid(1).toInt());
+    } else {
+        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
+        QCOMPARE(rounded15(*value), expected);
+    }
+}
+
 // Columns id, expr, X, kind, expected, note; the note may name the engine's
 // own text result as: text result "...".
 void addOracleRows(const QString &fixture, int expectedRows)
@@ -72,14 +86,7 @@ void checkOracleRow()
 
     ScriptEvaluator engine;
     QVERIFY(engine.execute(QStringLiteral("X=") + x));
-    const std::optional<double> value = engine.evaluateNumber(expression);
-    if (kind == QLatin1String("value")) {
-        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
-        QCOMPARE(rounded15(*value), expected);
-    } else {
-        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
-        QCOMPARE(engine.lastError().number, expected.toInt());
-    }
+    checkNumber(engine, expression, kind == QLatin1String("value") ? expected : QLatin1Char('E') + expected);
     if (!textResult.isEmpty()) {
         // The engine's own value, before the calculator's conversion.
         const std::optional<ScriptValue> own = ScriptEvaluator().evaluate(expression);
@@ -314,14 +321,7 @@ void TestScriptEvaluator::followsEngineSemantics()
     QFETCH(QString, expected);
     ScriptEvaluator engine;
     QVERIFY(engine.execute(QStringLiteral("X=0")));
-    const std::optional<double> value = engine.evaluateNumber(expression);
-    if (expected.startsWith(QLatin1Char('E'))) {
-        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
-        QCOMPARE(engine.lastError().number, expected.mid(1).toInt());
-    } else {
-        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
-        QCOMPARE(rounded15(*value), expected);
-    }
+    checkNumber(engine, expression, expected);
 }
 
 void TestScriptEvaluator::keepsTextsAndDatesThroughFunctions_data()
@@ -484,14 +484,7 @@ void TestScriptEvaluator::keepsTextsAndDatesThroughFunctions()
         QCOMPARE(QLatin1Char('=') + (value->is(ScriptType::Null) ? QStringLiteral("<Null>") : toText(*value)), expected);
         return;
     }
-    const std::optional<double> value = engine.evaluateNumber(expression);
-    if (expected.startsWith(QLatin1Char('E'))) {
-        QVERIFY2(!value.has_value(), qPrintable(rounded15(value.value_or(0))));
-        QCOMPARE(engine.lastError().number, expected.mid(1).toInt());
-    } else {
-        QVERIFY2(value.has_value(), qPrintable(engine.lastError().description));
-        QCOMPARE(rounded15(*value), expected);
-    }
+    checkNumber(engine, expression, expected);
 }
 
 void TestScriptEvaluator::describesErrors_data()
