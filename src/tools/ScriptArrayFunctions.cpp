@@ -1,4 +1,5 @@
 #include "tools/ScriptArguments.h"
+#include "tools/ScriptConversions.h"
 #include "tools/ScriptError.h"
 #include "tools/ScriptFunctionTables.h"
 
@@ -41,6 +42,10 @@ V fLBound(const V *a, int n, ScriptHost &)
     return bound(a, n, false);
 }
 
+// An item costs about as much memory as a text of this many characters, so
+// the text limit also bounds the pieces of a split.
+constexpr qsizetype kItemWeight = 32;
+
 // Split(s[, delimiter[, limit[, compare]]]): at most `limit` pieces, -1 for all.
 V fSplit(const V *a, int n, ScriptHost &)
 {
@@ -58,6 +63,7 @@ V fSplit(const V *a, int n, ScriptHost &)
         if (at < 0)
             break;
         pieces.push_back(V::string(s.mid(from, at - from)));
+        requireTextLength(qsizetype(pieces.size()) * kItemWeight);
         from = at + delimiter.size();
     }
     pieces.push_back(V::string(s.mid(from)));
@@ -73,6 +79,7 @@ V fJoin(const V *a, int n, ScriptHost &)
         if (i > 0)
             out += delimiter;
         out += textArgument(items[i]);
+        requireTextLength(out.size());
     }
     return V::string(out);
 }

@@ -1,4 +1,5 @@
 #include "tools/ScriptArguments.h"
+#include "tools/ScriptConversions.h"
 #include "tools/ScriptFunctionTables.h"
 
 namespace quillane {
@@ -92,6 +93,7 @@ V fEscape(const V *a, int, ScriptHost &)
             out += QLatin1Char('%') + hexDigits(c.unicode(), 2);
         else
             out += QLatin1String("%u") + hexDigits(c.unicode(), 4);
+        requireTextLength(out.size());
     }
     return V::string(out);
 }

@@ -175,6 +175,12 @@ NumericText readNumericText(QStringView text)
     return decimalValue(ascii, negative);
 }
 
+void requireTextLength(qsizetype length)
+{
+    if (length > kMaxTextLength)
+        throwScriptError(ScriptErrors::OutOfMemory);
+}
+
 float toSingle(double value)
 {
     if (!(std::fabs(value) <= FLT_MAX))

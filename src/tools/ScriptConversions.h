@@ -11,6 +11,10 @@ namespace quillane {
 
 // Limits of the value types.
 inline constexpr double kMaxCurrency = 922337203685477.5807;
+// Texts beyond 16M characters are Out of memory: no expression needs them,
+// and Space(2E9) must not take the machine's memory.
+inline constexpr qsizetype kMaxTextLength = qsizetype(1) << 24;
+void requireTextLength(qsizetype length);
 
 // A text read as a number the way the engine reads numeric strings (en-US):
 // blanks around, a sign, a "$", "," between digits as thousands separators,

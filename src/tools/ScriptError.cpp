@@ -11,6 +11,7 @@ struct Description {
 constexpr Description kDescriptions[] = {
     { ScriptErrors::InvalidCall, "Invalid procedure call or argument" },
     { ScriptErrors::Overflow, "Overflow" },
+    { ScriptErrors::OutOfMemory, "Out of memory" },
     { ScriptErrors::SubscriptOutOfRange, "Subscript out of range" },
     { ScriptErrors::DivisionByZero, "Division by zero" },
     { ScriptErrors::TypeMismatch, "Type mismatch" },

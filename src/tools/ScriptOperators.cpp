@@ -234,6 +234,12 @@ ScriptValue logical(ScriptOperator op, const ScriptValue &left, const ScriptValu
     return ScriptValue::number(narrow ? T::Integer : T::Long, r);
 }
 
+ScriptValue joined(const QString &left, const QString &right)
+{
+    requireTextLength(left.size() + right.size());
+    return ScriptValue::string(left + right);
+}
+
 } // namespace
 
 ScriptValue applyBinary(ScriptOperator op, const ScriptValue &left, const ScriptValue &right)
@@ -242,8 +248,7 @@ ScriptValue applyBinary(ScriptOperator op, const ScriptValue &left, const Script
     case ScriptOperator::Concatenate:
         if (left.is(T::Null) && right.is(T::Null))
             return ScriptValue::null();
-        return ScriptValue::string(
-            (left.is(T::Null) ? QString() : toText(left)) + (right.is(T::Null) ? QString() : toText(right)));
+        return joined(left.is(T::Null) ? QString() : toText(left), right.is(T::Null) ? QString() : toText(right));
     case ScriptOperator::Is:
         if (!left.is(T::Object) || !right.is(T::Object))
             throwScriptError(ScriptErrors::ObjectRequired);
@@ -269,7 +274,7 @@ ScriptValue applyBinary(ScriptOperator op, const ScriptValue &left, const Script
         return compare(op, left, right);
     case ScriptOperator::Add:
         if (left.is(T::String) && right.is(T::String))
-            return ScriptValue::string(left.text() + right.text());
+            return joined(left.text(), right.text());
         return arithmetic(op, left, right);
     default:
         return arithmetic(op, left, right);

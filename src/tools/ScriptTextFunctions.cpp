@@ -1,4 +1,5 @@
 #include "tools/ScriptArguments.h"
+#include "tools/ScriptConversions.h"
 #include "tools/ScriptFunctionTables.h"
 
 #include <algorithm>
@@ -164,7 +165,9 @@ V fStrReverse(const V *a, int, ScriptHost &)
 
 V fSpace(const V *a, int, ScriptHost &)
 {
-    return V::string(QString(count(a[0]), u' '));
+    const std::int32_t n = count(a[0]);
+    requireTextLength(n);
+    return V::string(QString(n, u' '));
 }
 
 // String(n, c): c's first character, or the character with code c.
@@ -182,6 +185,7 @@ V fString(const V *a, int, ScriptHost &)
         requireArgument(code >= 0);
         c = QChar(char16_t(code % 256));
     }
+    requireTextLength(n);
     return V::string(QString(n, c));
 }
 
@@ -215,6 +219,7 @@ V fReplace(const V *a, int n, ScriptHost &)
             break;
         out += QStringView(rest).mid(from, at - from);
         out += with;
+        requireTextLength(out.size());
         from = at + find.size();
     }
     out += QStringView(rest).mid(from);

@@ -365,6 +365,12 @@ void TestScriptEvaluator::keepsTextsAndDatesThroughFunctions_data()
     row("ChrW range", "ChrW(65536)", "E5");
     row("LenB counts bytes", "LenB(\"abc\")", "6");
     row("a number pulled out of a text", "CDbl(Mid(\"Check 1234\", 7)) + 1", "1235");
+    row("Space beyond any need", "Space(2E9)", "E7");
+    row("String beyond any need", "Len(String(2E9, \"a\"))", "E7");
+    row("Replace growing beyond any need", "Len(Replace(Space(1E7),\" \",\"ab\"))", "E7");
+    row("& growing beyond any need", "Len(Space(1E7) & Space(1E7))", "E7");
+    row("Split into too many pieces", "UBound(Split(Space(1E7)))", "E7");
+    row("long texts within the limit", "Len(Space(1E7) & \"a\")", "10000001");
     row("Escape", "Escape(\"a b%\")", "=a%20b%25");
     row("Unescape", "Unescape(\"a%20b%u20AC\") = \"a b\" & ChrW(8364)", "-1");
     // & and comparisons
