@@ -195,6 +195,14 @@ void TestCalculatorForm::typedExpressionsEvaluate_data()
                                   << "1E+20";
     QTest::newRow("text that is a number") << "\"1\" & \"2\""
                                            << "12";
+    QTest::newRow("days between two dates") << "DateDiff(\"d\", #1/1/2026#, #3/1/2026#)"
+                                             << "59";
+    QTest::newRow("a date shows its serial") << "DateSerial(2026, 2, 29)"
+                                             << "46082";
+    QTest::newRow("text functions") << "Len(Trim(\"  ab  \")) + InStr(\"Hello\", \"l\")"
+                                    << "5";
+    QTest::newRow("Eval") << "Eval(\"2\" & \"*3\")"
+                          << "6";
 }
 
 void TestCalculatorForm::typedExpressionsEvaluate()
@@ -235,6 +243,10 @@ void TestCalculatorForm::failureShowsMessageAndKeepsExpression_data()
                                  << "Type mismatch";
     QTest::newRow("syntax") << "1+"
                             << "Syntax error";
+    QTest::newRow("text from a function") << "MonthName(1)"
+                                          << "Type mismatch";
+    QTest::newRow("error inside Eval") << "Eval(\"1+\")"
+                                       << "Syntax error";
     QTest::newRow("null result") << "Null"
                                  << "Invalid use of Null";
     QTest::newRow("overflow") << "1e308*10"
