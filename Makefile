@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench fuzz deps build clean
+.PHONY: run test bench fuzz deps build clean install package
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,17 @@ bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
 	done
+
+# Installs under $(DESTDIR)$(PREFIX): the program, its menu entry, icons,
+# AppStream metadata and manual page.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# Builds the Debian package and checks it (contents, lintian, a trial start).
+package: build
+	cd $(BUILD) && cpack -G DEB
+	QUILLANE_BUILD_DIR=$(abspath $(BUILD)) tests/packaging/check-package "$$(ls -t $(BUILD)/quillane_*.deb | head -n1)"
 
 fuzz: deps
 	scripts/fuzz
