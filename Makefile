@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench fuzz deps build clean
+.PHONY: run test bench fuzz deps build clean screenshots
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,10 @@ bench: build
 	@for b in $(BUILD)/bench/*/bench_*; do \
 	  if [ -f "$$b" ] && [ -x "$$b" ]; then echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; fi; \
 	done
+
+# Renews the README's pictures in docs/screenshots from the real windows.
+screenshots: build
+	$(BUILD)/tests/screenshots/quillane_screenshots docs/screenshots
 
 fuzz: deps
 	scripts/fuzz
