@@ -43,7 +43,7 @@ void useLargeOffscreenScreen()
 
 void settle()
 {
-    QTest::qWait(150); // recalculation, layout passes and first paints
+    QTest::qWait(400); // recalculation, layout passes (100 ms timers) and first paints
 }
 
 bool save(const QPixmap &picture, const QString &folder, const char *name)
