@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench fuzz deps build clean install package
+.PHONY: run test bench fuzz deps build clean install package screenshots
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,10 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 	QUILLANE_BUILD_DIR=$(abspath $(BUILD)) tests/packaging/check-package "$$(ls -t $(BUILD)/quillane_*.deb | head -n1)"
+
+# Renews the README's pictures in docs/screenshots from the real windows.
+screenshots: build
+	$(BUILD)/tests/screenshots/quillane_screenshots docs/screenshots
 
 fuzz: deps
 	scripts/fuzz

@@ -1,6 +1,7 @@
 #include "booklet/BookletPage.h"
 
 #include "booklet/BookletGeometry.h"
+#include "booklet/BookletSpokenNames.h"
 #include "booklet/BookletTexts.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
@@ -46,6 +47,8 @@ BookletPage::BookletPage(BookletVariant variant, QWidget *parent)
     createSliderPanel();
     createOtherControls();
     createMenus();
+    applySpokenNames(this, bookletnames::kBookletPage);
+    applySpokenNames(this, &bookletnames::kOffsetText, 1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -1,6 +1,7 @@
 #include "booklet/frmCheckCover.h"
 
 #include "booklet/BookletGeometry.h"
+#include "booklet/BookletSpokenNames.h"
 #include "booklet/BookletTexts.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
@@ -53,6 +54,7 @@ frmCheckCover::frmCheckCover(QWidget *parent)
     fillBackground(this, Qt::white);
 
     createControls();
+    applySpokenNames(this, bookletnames::kCover);
     createMenus();
 
     Text1->setPlainText(QLatin1String(kInstructions));

@@ -1,5 +1,6 @@
 #include "cardsafe/frmCheck4.h"
 
+#include "cardsafe/CardFieldNames.h"
 #include "cardsafe/CardPageBehaviour.h"
 #include "cardsafe/CardPageCommands.h"
 #include "cardsafe/CardPageTexts.h"
@@ -87,6 +88,8 @@ void frmCheck4::createFields()
         title->setAlignment(Qt::AlignHCenter);
         m_fields[t.cell] = title;
     }
+    for (int cell = 1; cell <= kCellCount; ++cell)
+        m_fields[cell]->setAccessibleName(spokenCardFieldName(cell));
 }
 
 void frmCheck4::createControls()

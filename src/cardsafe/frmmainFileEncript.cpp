@@ -88,6 +88,7 @@ frmmainFileEncript::frmmainFileEncript(QWidget *owner)
     auto *lblFileName = makeLabel(this, "lblFileName", "File Name:", twipsRect(60, 600, 1530, 255));
     m_txtFileName = new MultiLineField(this);
     m_txtFileName->setObjectName(QStringLiteral("txtFileName"));
+    m_txtFileName->setAccessibleName(QStringLiteral("File name"));
     m_txtFileName->setGeometry(twipsRect(1680, 600, 4815, 1245));
     m_txtFileName->setLineWrapMode(QTextEdit::WidgetWidth);
     m_txtFileName->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -95,7 +96,7 @@ frmmainFileEncript::frmmainFileEncript(QWidget *owner)
     m_cmdBrowse->setDefault(true);
 
     auto *lblPassword = makeLabel(this, "lblPassword", "Password:", twipsRect(135, 2040, 1410, 255));
-    m_txtPassword = makePasswordField(this, "txtPassword", twipsRect(1680, 2040, 4815, 525));
+    m_txtPassword = makePasswordField(this, "txtPassword", "Password", twipsRect(1680, 2040, 4815, 525));
     m_txtPassword->setFont(classicFont("MS Sans Serif", 12));
 
     for (QLabel *label : { lblFileName, lblPassword }) {

@@ -11,6 +11,9 @@ PrintClient::PrintClient(QWidget *window, QWidget *flagButton)
     , m_flagButton(flagButton)
 {
     setObjectName(QStringLiteral("printClient"));
+    // The flag is a button off the page; the keyboard can still reach it.
+    if (flagButton)
+        flagButton->setAccessibleName(QStringLiteral("Print request"));
     setRequested(false);
 }
 

@@ -83,6 +83,7 @@ void PrinterSelection::buildLayout()
     // The list sits inside the frame; its place is given on the dialog.
     m_printerList = new QListWidget(m_frame);
     m_printerList->setObjectName(QStringLiteral("PrinterList"));
+    m_printerList->setAccessibleName(m_frame->title());
     m_printerList->setGeometry(twipsRect(240 - 120, 360 - 120, 6855, 1575));
     m_printerList->setViewMode(QListView::IconMode);
     m_printerList->setIconSize(QSize(kPictureSize, kPictureSize));
@@ -100,6 +101,7 @@ void PrinterSelection::buildLayout()
 
     m_noCopies = new QLineEdit(QStringLiteral("1"), this);
     m_noCopies->setObjectName(QStringLiteral("NoCopies"));
+    m_noCopies->setAccessibleName(m_copiesLabel->text());
     m_noCopies->setGeometry(twipsRect(1440, 2175, 615, 315));
     m_noCopies->setReadOnly(true);
     m_noCopies->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -108,6 +110,7 @@ void PrinterSelection::buildLayout()
     // copy; the number of copies is the value's magnitude.
     m_copiesScroll = new QScrollBar(Qt::Vertical, this);
     m_copiesScroll->setObjectName(QStringLiteral("VScroll1"));
+    m_copiesScroll->setAccessibleName(QStringLiteral("Change the number of copies"));
     m_copiesScroll->setGeometry(twipsRect(2100, 2175, 315, 315));
     m_copiesScroll->setRange(-kMaxCopies, -kMinCopies);
     m_copiesScroll->setSingleStep(1);

@@ -6,6 +6,7 @@
 #include "common/TextFieldAccess.h"
 #include "common/Twips.h"
 #include "common/WidgetColours.h"
+#include "register/RegisterFieldNames.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageCommands.h"
 #include "register/RegisterPageLayout.h"
@@ -105,6 +106,9 @@ void frmCheck2::createFields()
     setFieldBackground(signHeader, Qt::white);
     signHeader->setFont(classicFont("MS Sans Serif", 9.75));
     signHeader->keepSelectionVisible();
+
+    for (int number = 1; number <= RegisterGrid::kFieldCount; ++number)
+        m_fields[number]->setAccessibleName(spokenRegisterFieldName(number));
 
     for (int number = 1; number <= RegisterGrid::kFieldCount; ++number) {
         if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))

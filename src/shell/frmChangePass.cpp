@@ -24,12 +24,12 @@ frmChangePass::frmChangePass(const PasswordStore &passwords, QWidget *parent)
     lblCurrent = new QLabel(QStringLiteral("Enter current password here."), this);
     lblCurrent->setObjectName(QStringLiteral("lblCurrent"));
     lblCurrent->setGeometry(twipsRect(360, 120, 2295, 255));
-    txtCurrent = makePasswordField(this, "txtCurrent", twipsRect(360, 360, 2295, 285));
+    txtCurrent = makePasswordField(this, "txtCurrent", "Current password", twipsRect(360, 360, 2295, 285));
     lblChange = new QLabel(QStringLiteral("Enter new password here twice."), this);
     lblChange->setObjectName(QStringLiteral("lblChange"));
     lblChange->setGeometry(twipsRect(360, 720, 2295, 255));
-    txtChange = makePasswordField(this, "txtChange", twipsRect(360, 960, 2295, 285));
-    txtChange2 = makePasswordField(this, "txtChange2", twipsRect(360, 1320, 2295, 285));
+    txtChange = makePasswordField(this, "txtChange", "New password", twipsRect(360, 960, 2295, 285));
+    txtChange2 = makePasswordField(this, "txtChange2", "New password again", twipsRect(360, 1320, 2295, 285));
 
     cmdChange = new QPushButton(QStringLiteral("Change"), this);
     cmdChange->setObjectName(QStringLiteral("cmdChange"));

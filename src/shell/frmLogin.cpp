@@ -39,7 +39,7 @@ frmLogin::frmLogin(const PasswordStore &passwords, SingleInstance &instance, QWi
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
 
-    txtPassword = makePasswordField(this, "txtPassword", twipsRect(1455, 1275, 2565, 345));
+    txtPassword = makePasswordField(this, "txtPassword", "Password", twipsRect(1455, 1275, 2565, 345));
     txtPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     lblPassword = new QLabel(QStringLiteral("&Password:"), this);

@@ -57,6 +57,34 @@ QString Calculator::keyInsertion(const QString &caption)
     return caption;
 }
 
+QString Calculator::keySpokenName(const QString &caption)
+{
+    // Spoken by what the key inserts, so "x" and "%" say "times" and "mod".
+    struct Word {
+        const char *insertion;
+        const char *word;
+    };
+    static constexpr Word kWords[] = {
+        { "+", "plus" },
+        { "-", "minus" },
+        { "*", "times" },
+        { "/", "divided by" },
+        { "\\", "integer divided by" },
+        { " mod ", "mod" },
+        { "^", "to the power of" },
+        { "(", "opening parenthesis" },
+        { ")", "closing parenthesis" },
+        { ".", "decimal point" },
+        { "X", "the variable X" },
+    };
+    const QString insertion = keyInsertion(caption);
+    QString word = insertion;
+    for (const Word &w : kWords)
+        if (insertion == QLatin1String(w.insertion))
+            word = QLatin1String(w.word);
+    return QStringLiteral("Insert ") + word;
+}
+
 std::optional<Calculator::Edit> Calculator::backspace(int textLength, int start, int length)
 {
     if (start <= 0 || start > textLength)

@@ -26,6 +26,8 @@ public:
 
     // The text a key inserts: "%" is " mod ", "x" is "*", the rest as shown.
     static QString keyInsertion(const QString &caption);
+    // What a screen reader says for a key: "Insert 7", "Insert times".
+    static QString keySpokenName(const QString &caption);
 
     // An edit of the expression: remove `count` characters at `from`, then
     // put the caret at `caret`.

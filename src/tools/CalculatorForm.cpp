@@ -50,6 +50,7 @@ void CalculatorForm::createControls()
 {
     Text1 = new MultiLineField(this);
     Text1->setObjectName(QString::fromLatin1(kText1.name));
+    Text1->setAccessibleName(QStringLiteral("Expression"));
     Text1->setGeometry(rectOf(kText1));
     Text1->setFont(fontOf(kExpressionFace));
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -65,6 +66,7 @@ void CalculatorForm::createControls()
     // The X value and its labels exist but are never shown.
     Text3 = new QLineEdit(QStringLiteral("0.0"), this);
     Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setAccessibleName(QStringLiteral("X value"));
     Text3->hide();
     for (const char *caption : { "X  Value", "Expression" })
         (new QLabel(QString::fromLatin1(caption), this))->hide();
@@ -129,18 +131,26 @@ void CalculatorForm::createKeys()
         button->setAutoDefault(true);
         return button;
     };
+    auto makeInsertingKey = [makeKey](QWidget *frame, const Key &key, const QString &name) {
+        QPushButton *button = makeKey(frame, key, name);
+        button->setAccessibleName(Calculator::keySpokenName(button->text()));
+        button->setAccessibleDescription(
+            QStringLiteral("Inserts \"%1\"").arg(Calculator::keyInsertion(button->text())));
+        return button;
+    };
     for (const Key &key : kNumberKeys) {
         if (key.index < 0) {
-            NumPeriod = makeKey(Frame1, key, QStringLiteral("NumPeriod"));
+            NumPeriod = makeInsertingKey(Frame1, key, QStringLiteral("NumPeriod"));
         } else {
-            Num[key.index] = makeKey(Frame1, key, QStringLiteral("Num(%1)").arg(key.index));
+            Num[key.index] = makeInsertingKey(Frame1, key, QStringLiteral("Num(%1)").arg(key.index));
         }
     }
     for (const Key &key : kOperatorKeys) {
         if (key.index < 0) {
             CalculateButton = makeKey(Frame2, key, QStringLiteral("CalculateButton"));
         } else {
-            Operator[key.index] = makeKey(Frame2, key, QStringLiteral("Operator(%1)").arg(key.index));
+            Operator[key.index]
+                = makeInsertingKey(Frame2, key, QStringLiteral("Operator(%1)").arg(key.index));
         }
     }
 

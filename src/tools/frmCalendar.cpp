@@ -99,6 +99,13 @@ void frmCalendar::createControls()
     };
     MonthList = list(kMonthList);
     YearList = list(kYearList);
+    // A list's spoken name is its current entry; the label says which list it is.
+    Label8->setBuddy(MonthList);
+    Label9->setBuddy(YearList);
+    Monthup->setAccessibleName(QStringLiteral("Next month"));
+    MonthDn->setAccessibleName(QStringLiteral("Previous month"));
+    YearUp->setAccessibleName(QStringLiteral("Next year"));
+    YearDn->setAccessibleName(QStringLiteral("Previous year"));
 
     connect(YearUp, &QPushButton::clicked, this,
         [this] { select(CalendarMonth::yearUp(listValue(YearList), listValue(MonthList)), YearList); });

@@ -1,0 +1,173 @@
+// Takes the README's pictures from the real windows, offscreen, in a
+// temporary home with a fixed date, so they can be renewed whenever a window
+// changes: quillane_screenshots <output folder>.
+
+#include "app/Application.h"
+#include "app/PageNavigator.h"
+#include "cardsafe/frmCheck4.h"
+#include "common/Clock.h"
+#include "common/MultiLineField.h"
+#include "register/frmCheck2.h"
+#include "shell/CommonDialog.h"
+#include "shell/MDIForm1.h"
+#include "shell/frmLogin.h"
+#include "support/TestEnvironment.h"
+#include "tools/CalculatorForm.h"
+#include "tools/DeskTools.h"
+#include "tools/frmCalendar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace quillane;
+
+namespace {
+
+// A screen wide enough for the booklet window's largest layout.
+void useLargeOffscreenScreen()
+{
+    const QString config = test::homePath() + QStringLiteral("/offscreen.json");
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(R"({"screens":[{"name":"screenshots","x":0,"y":0,"width":1920,"height":1200,)"
+                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+}
+
+void settle()
+{
+    QTest::qWait(400); // recalculation, layout passes (100 ms timers) and first paints
+}
+
+bool save(const QPixmap &picture, const QString &folder, const char *name)
+{
+    const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        std::fprintf(stderr, "screenshots: could not write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+// Sample entries: check no., date, description, payment, deposit.
+struct Entry {
+    const char *check, *date, *description, *payment, *deposit;
+};
+constexpr Entry kEntries[] = {
+    { "", "3/1/2026", "Paycheck", "", "2140.00" },
+    { "1041", "3/2/2026", "Rent, March", "950.00", "" },
+    { "", "3/3/2026", "Grocer's market", "86.42", "" },
+    { "1042", "3/5/2026", "Electric company", "64.10", "" },
+    { "", "3/8/2026", "Gas station", "41.75", "" },
+    { "1043", "3/10/2026", "Dentist", "120.00", "" },
+    { "", "3/12/2026", "Refund, hardware store", "", "23.99" },
+    { "", "3/13/2026", "Pharmacy", "18.60", "" },
+};
+
+void fillRegisterPage(frmCheck2 *page)
+{
+    page->setFieldText(RegisterGrid::kStartingBalanceField, QStringLiteral("1250"));
+    int row = 1;
+    for (const Entry &e : kEntries) {
+        page->setFieldText(row, RegisterGrid::Column::CheckNo, QLatin1String(e.check));
+        page->setFieldText(row, RegisterGrid::Column::Date, QLatin1String(e.date));
+        page->setFieldText(row, RegisterGrid::Column::Description, QLatin1String(e.description));
+        page->setFieldText(row, RegisterGrid::Column::Payment, QLatin1String(e.payment));
+        page->setFieldText(row, RegisterGrid::Column::Deposit, QLatin1String(e.deposit));
+        ++row;
+    }
+}
+
+void fillCardPage(frmCheck4 *page)
+{
+    const char *cards[][5] = {
+        { "Visa", "4000 1234 5678 9010", "Example Bank", "1-800-555-0100", "08/28" },
+        { "Library card", "22193 00418 7766", "City Library", "555-0142", "12/27" },
+        { "Health insurance", "HX-88213-04", "Example Health", "1-800-555-0199", "01/27" },
+    };
+    int cell = 1;
+    for (const auto &card : cards)
+        for (const char *text : card)
+            page->setFieldText(cell++, QLatin1String(text));
+}
+
+// The calculator and the calendar side by side on one picture.
+QPixmap sideBySide(QWidget *left, QWidget *right)
+{
+    const QPixmap a = left->grab();
+    const QPixmap b = right->grab();
+    constexpr int kGap = 16;
+    QPixmap both(a.width() + kGap + b.width(), std::max(a.height(), b.height()));
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawPixmap(0, 0, a);
+    painter.drawPixmap(a.width() + kGap, 0, b);
+    return both;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    test::prepareProcess();
+    useLargeOffscreenScreen();
+    QApplication qapp(argc, argv);
+    test::prepareApplication();
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "screenshots: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    setTodayForTesting(QDate(2026, 3, 14));
+
+    Application app;
+    if (!app.start())
+        return 1;
+    settle();
+    bool ok = save(app.login()->grab(), folder, "login.png");
+
+    CommonDialog::cancelNext(); // the Open that follows the login
+    QTest::mouseClick(app.login()->cmdOK, Qt::LeftButton);
+    settle();
+    PageNavigator *pages = app.pages();
+    MDIForm1 *frame = app.frame();
+    frmCheck2 *page = pages->registerPage();
+    fillRegisterPage(page);
+    settle();
+    ok = save(frame->grab(), folder, "register-page.png") && ok;
+
+    QTest::mouseClick(page->Command12, Qt::LeftButton);
+    CalculatorForm *calculator = pages->deskTools()->calculator();
+    QTest::keyClicks(calculator->Text1, QStringLiteral("(950+86.42)*12"));
+    QTest::mouseClick(calculator->Command1, Qt::LeftButton);
+    QTest::mouseClick(page->Command105, Qt::LeftButton);
+    settle();
+    ok = save(sideBySide(calculator, pages->deskTools()->calendar()), folder, "calculator-calendar.png")
+        && ok;
+    calculator->close();
+    pages->deskTools()->calendar()->close();
+
+    QTest::mouseClick(page->Comcheck, Qt::LeftButton);
+    settle();
+    ok = save(frame->grab(), folder, "booklet.png") && ok;
+
+    pages->shadedBooklet()->mnuBack->trigger();
+    QTest::mouseClick(page->Command9, Qt::LeftButton);
+    fillCardPage(pages->cardPage());
+    settle();
+    ok = save(frame->grab(), folder, "card-page.png") && ok;
+
+    return ok ? 0 : 1;
+}
