@@ -14,6 +14,7 @@ namespace quillane {
 class DeskTools;
 class MDIForm1;
 class PrinterSelection;
+class RegisterPageRecovery;
 
 // Moves the user between the pages of the frame: each page exists at most
 // once, is created on first use, and leaving it only hides it — except the
@@ -29,6 +30,7 @@ public:
     void showRegisterPage();
 
     frmCheck2 *registerPage() const { return m_register; }
+    RegisterPageRecovery *registerRecovery() const { return m_registerRecovery; }
     frmCheck *shadedBooklet() const { return m_shaded; }
     frmCheck5 *unshadedBooklet() const { return m_unshaded; }
     frmCheckCover *coverPage() const { return m_cover; }
@@ -60,6 +62,7 @@ private:
     PrinterSelection *m_printer3;
     PrinterSelection *m_printer4;
     QPointer<frmCheck2> m_register;
+    QPointer<RegisterPageRecovery> m_registerRecovery;
     QPointer<frmCheck> m_shaded;
     QPointer<frmCheck5> m_unshaded;
     QPointer<frmCheckCover> m_cover;
