@@ -4,6 +4,7 @@
 #include "booklet/frmCheck5.h"
 #include "booklet/frmCheckCover.h"
 #include "cardsafe/frmCheck4.h"
+#include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 
 #include <QObject>
@@ -14,7 +15,6 @@ namespace quillane {
 class DeskTools;
 class MDIForm1;
 class PrinterSelection;
-class RegisterPageRecovery;
 
 // Moves the user between the pages of the frame: each page exists at most
 // once, is created on first use, and leaving it only hides it — except the

@@ -55,6 +55,16 @@ void takeQueuedDialogAnswer()
     unused.ShowOpen();
 }
 
+// Ends the application as its ways out do, and lets the test go on: once the
+// application has asked to quit, Qt runs no modal loop until its main loop
+// has run, so that loop runs once here.
+void endApplication(Application &app)
+{
+    app.end();
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
+}
+
 void logIn(Application &app)
 {
     QVERIFY(app.start());
@@ -140,7 +150,7 @@ void TestRecoveryRestart::everyWayOutLeavesTheTypingForTheNextStart()
     QCOMPARE(page->grab().toImage(), reference.page.grab().toImage());
 
     // The copy stays until the user saves, even across another quiet end.
-    app.end();
+    endApplication(app);
     QVERIFY(PageRecoveryFile().exists());
     QCOMPARE(PageRecoveryFile().read()->changedAt, left->changedAt);
 }
