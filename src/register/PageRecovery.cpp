@@ -53,7 +53,9 @@ void PageRecovery::settle()
         m_unsettled = false;
         return;
     }
-    m_unsettled = !m_file.write({ texts, m_source, m_lastChange });
+    // Nobody is told of a failure: the user's work goes on, and the next
+    // change or the end of the run tries again.
+    m_unsettled = !m_file.write({ texts, m_source, m_lastChange }).ok();
 }
 
 std::optional<RecoveryCopy> PageRecovery::leftCopy() const

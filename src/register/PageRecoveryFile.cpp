@@ -1,6 +1,5 @@
 #include "register/PageRecoveryFile.h"
 
-#include "fieldfile/NamedFieldFile.h"
 #include "register/RegisterGrid.h"
 
 #include <QDir>
@@ -34,18 +33,19 @@ QString PageRecoveryFile::defaultPath()
     return stateFolder() + QStringLiteral("/recovered-page.cbk");
 }
 
-bool PageRecoveryFile::write(const RecoveryCopy &copy) const
+FieldFileSaveResult PageRecoveryFile::write(const RecoveryCopy &copy) const
 {
     if (copy.texts.size() != RegisterGrid::kFieldCount)
-        return false;
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return false;
+        return FieldFileSaveResult::failure(QStringLiteral("A page has 225 texts."));
+    const QString folder = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return FieldFileSaveResult::failure(QStringLiteral("The folder %1 cannot be made.").arg(folder));
     NamedFieldSet set;
     for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
         set.write(RegisterGrid::keyName(field), copy.texts.at(field - 1));
     set.write(kSourceKey, copy.sourceFile);
     set.write(kChangedAtKey, copy.changedAt.toUTC().toString(Qt::ISODateWithMs));
-    return NamedFieldFile::save(set, m_path, NamedFieldFile::Access::OwnerOnly).ok();
+    return NamedFieldFile::save(set, m_path, NamedFieldFile::Access::OwnerOnly);
 }
 
 std::optional<RecoveryCopy> PageRecoveryFile::read() const

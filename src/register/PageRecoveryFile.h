@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fieldfile/NamedFieldFile.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -31,9 +33,9 @@ public:
 
     QString path() const { return m_path; }
 
-    // Creates the folder if needed. False when the copy could not be written
-    // (the previous copy, if any, is then left whole).
-    bool write(const RecoveryCopy &copy) const;
+    // Creates the folder if needed. A failed write leaves the previous copy,
+    // if any, whole.
+    FieldFileSaveResult write(const RecoveryCopy &copy) const;
     // nullopt when there is no copy or it is damaged (not a named-field
     // file, a text or its time missing).
     std::optional<RecoveryCopy> read() const;

@@ -159,7 +159,7 @@ void TestRecoveryRestart::discardGoesOnWithTheUsualOpen()
 {
     Reference typed;
     RecoveryCopy copy { pageTexts(typed.page), test::samplePageFile(), QDateTime::currentDateTime() };
-    QVERIFY(PageRecoveryFile().write(copy));
+    QVERIFY(PageRecoveryFile().write(copy).ok());
 
     Application app;
     test::MessageBoxAnswerer boxes;
@@ -194,7 +194,7 @@ void TestRecoveryRestart::damagedCopyIsRemovedAndTheUsualStartGoesOn()
 void TestRecoveryRestart::passwordChangeOffersTheCopyToo()
 {
     Reference typed;
-    QVERIFY(PageRecoveryFile().write({ pageTexts(typed.page), QString(), QDateTime::currentDateTime() }));
+    QVERIFY(PageRecoveryFile().write({ pageTexts(typed.page), QString(), QDateTime::currentDateTime() }).ok());
 
     Application app;
     test::MessageBoxAnswerer boxes;

@@ -116,7 +116,7 @@ void TestPageRecovery::copyKeepsEveryTextPrivately()
 {
     const PageRecoveryFile file(copyPath());
     const RecoveryCopy copy = sampleCopy();
-    QVERIFY(file.write(copy));
+    QVERIFY(file.write(copy).ok());
 
     const std::optional<RecoveryCopy> read = file.read();
     QVERIFY(read);
@@ -259,7 +259,7 @@ void TestPageRecovery::restoredCopyStaysUntilSaved()
 {
     const PageRecoveryFile file(copyPath());
     const RecoveryCopy left = sampleCopy();
-    QVERIFY(file.write(left));
+    QVERIFY(file.write(left).ok());
 
     RegisterPageTexts page;
     PageRecovery recovery(page, file, nullptr, kShortPause);
