@@ -21,7 +21,7 @@ PageRecoveryFile::PageRecoveryFile(const QString &path)
 
 QString PageRecoveryFile::stateFolder()
 {
-    // The base directory specification ignores relative paths.
+    // XDG base directories must be absolute; a relative one is ignored.
     QString base = QFile::decodeName(qgetenv("XDG_STATE_HOME"));
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/state");
