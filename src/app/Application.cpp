@@ -2,6 +2,7 @@
 
 #include "app/PageNavigator.h"
 #include "common/ApplicationLook.h"
+#include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 #include "shell/MDIForm1.h"
 #include "shell/frmChangePass.h"
@@ -60,6 +61,9 @@ void Application::end()
     if (m_ended)
         return;
     m_ended = true;
+    // Ending asks nothing, so typing not yet in the recovery copy goes there now.
+    if (RegisterPageRecovery *recovery = m_pages ? m_pages->registerRecovery() : nullptr)
+        recovery->keepNow();
     emit ended();
     QCoreApplication::exit(0);
 }
@@ -91,13 +95,25 @@ void Application::onLoginAccepted()
 {
     showRegisterPage();
     m_login->hide();
-    // The user's current page reopens at once; queued so the frame is up first.
-    QTimer::singleShot(0, registerPage(), [page = registerPage()] { page->runOpenCommand(); });
+    // Unsaved typing left by an earlier run comes first; otherwise the user's
+    // current page reopens at once. Queued so the frame is up first.
+    QTimer::singleShot(0, registerPage(), [this] {
+        if (!offerLeftRecoveryCopy())
+            registerPage()->runOpenCommand();
+    });
 }
 
 void Application::onPasswordChanged()
 {
     showRegisterPage();
+    // No Open on this way in, but a copy left by an earlier run is still
+    // offered: typing on the page would otherwise overwrite it.
+    QTimer::singleShot(0, registerPage(), [this] { offerLeftRecoveryCopy(); });
+}
+
+bool Application::offerLeftRecoveryCopy()
+{
+    return m_pages->registerRecovery()->offerLeftCopy();
 }
 
 } // namespace quillane

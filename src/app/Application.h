@@ -44,6 +44,8 @@ private:
     void onLoginAccepted();
     void onPasswordChanged();
     void showRegisterPage();
+    // True when the register page was restored from a recovery copy.
+    bool offerLeftRecoveryCopy();
     MDIForm1 *ensureFrame();
 
     PasswordStore m_passwords;

@@ -2,6 +2,7 @@
 
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
+#include "register/RegisterPageRecovery.h"
 #include "shell/MDIForm1.h"
 #include "tools/DeskTools.h"
 
@@ -25,6 +26,7 @@ frmCheck2 *PageNavigator::ensureRegisterPage()
     if (m_register)
         return m_register;
     m_register = new frmCheck2;
+    m_registerRecovery = new RegisterPageRecovery(*m_register);
     m_printer3->addClient(PrintClient::attach(m_register, m_register->Command113));
     connect(m_register, &frmCheck2::exitRequested, this, &PageNavigator::endRequested);
     connect(m_register, &frmCheck2::bookletRequested, this, [this] {

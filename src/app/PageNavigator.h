@@ -4,6 +4,7 @@
 #include "booklet/frmCheck5.h"
 #include "booklet/frmCheckCover.h"
 #include "cardsafe/frmCheck4.h"
+#include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 
 #include <QObject>
@@ -29,6 +30,7 @@ public:
     void showRegisterPage();
 
     frmCheck2 *registerPage() const { return m_register; }
+    RegisterPageRecovery *registerRecovery() const { return m_registerRecovery; }
     frmCheck *shadedBooklet() const { return m_shaded; }
     frmCheck5 *unshadedBooklet() const { return m_unshaded; }
     frmCheckCover *coverPage() const { return m_cover; }
@@ -60,6 +62,7 @@ private:
     PrinterSelection *m_printer3;
     PrinterSelection *m_printer4;
     QPointer<frmCheck2> m_register;
+    QPointer<RegisterPageRecovery> m_registerRecovery;
     QPointer<frmCheck> m_shaded;
     QPointer<frmCheck5> m_unshaded;
     QPointer<frmCheckCover> m_cover;

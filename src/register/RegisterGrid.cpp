@@ -68,6 +68,14 @@ QString RegisterGrid::keyName(int fieldNumber)
     return QStringLiteral("Name%1").arg(fieldNumber);
 }
 
+QStringList RegisterGrid::keyNames()
+{
+    QStringList keys;
+    for (int field = 1; field <= kFieldCount; ++field)
+        keys.append(keyName(field));
+    return keys;
+}
+
 QString RegisterGrid::fieldName(int fieldNumber)
 {
     return QStringLiteral("Text%1").arg(fieldNumber);

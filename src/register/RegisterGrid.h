@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -33,6 +34,8 @@ public:
 
     // "Name7" — the key a field is stored under in page files.
     static QString keyName(int field);
+    // The keys of Text1..Text225, in ascending order.
+    static QStringList keyNames();
     // "Text7" — the field's object name on the page.
     static QString fieldName(int field);
 };

@@ -23,14 +23,6 @@ using namespace registermessages;
 
 constexpr int kSignHeaderField = 200;
 
-QStringList pageKeys()
-{
-    QStringList keys;
-    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
-        keys.append(RegisterGrid::keyName(field));
-    return keys;
-}
-
 // Clear empties the starting balance and every row cell but the last
 // balance, which the carry still needs; the headers keep their text.
 bool isCleared(int field)
@@ -69,12 +61,11 @@ void RegisterPageCommands::open()
     const FieldFileLoadResult loaded = NamedFieldFile::load(dialog.FileName);
     if (!loaded.ok())
         return;
-    const std::optional<QStringList> values = loaded.set()->readEach(pageKeys());
+    const std::optional<QStringList> values = loaded.set()->readEach(RegisterGrid::keyNames());
     if (!values)
         return;
-    RegisterPageBehaviour::Batch batch(m_behaviour);
-    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
-        m_page.setFieldText(field, values->at(field - 1));
+    m_page.setPageTexts(*values);
+    emit m_page.fileOpenedOrSaved(dialog.FileName);
 }
 
 bool RegisterPageCommands::saveWithDialog(const char *preset)
@@ -97,6 +88,7 @@ bool RegisterPageCommands::saveWithDialog(const char *preset)
             {}, QMessageBox::Warning);
         return false;
     }
+    emit m_page.fileOpenedOrSaved(dialog.FileName);
     return true;
 }
 
@@ -108,8 +100,13 @@ void RegisterPageCommands::saveAs()
 
 void RegisterPageCommands::saveWhenFull()
 {
-    if (saveWithDialog(kSaveWhenFullPreset))
-        clear();
+    if (!saveWithDialog(kSaveWhenFullPreset))
+        return;
+    clear();
+    // The carry, connected first, has filled in the fresh page by then.
+    connect(
+        m_page.Timer2, &QTimer::timeout, this, [this] { emit m_page.newPageStarted(); },
+        Qt::SingleShotConnection);
 }
 
 void RegisterPageCommands::clear()

@@ -35,4 +35,17 @@ inline constexpr char kHelpMessage[]
 // A failed save: %1 the file, %2 the reason.
 inline constexpr char kSaveFailed[] = "The page could not be saved as \"%1\".\r\n\r\n%2";
 
+// The question at start when a recovery copy is left: %1 when the page last
+// changed, %2 where it came from (one of the two texts below).
+inline constexpr char kRecoveryQuestion[]
+    = "The register page had changes that were not saved, last made on %1.\r\n\r\n%2\r\n\r\n"
+      "Restore brings the page back as it was; Discard throws the changes away.";
+inline constexpr char kRecoveryFromFile[] = "The page came from \"%1\".";
+inline constexpr char kRecoveryFromNewPage[] = "The page was a new one, not yet saved in any file.";
+inline constexpr char kRestoreButton[] = "Restore";
+inline constexpr char kDiscardButton[] = "Discard";
+// Frame caption of a restored page: the file it came from, then the mark.
+inline constexpr char kRecoveredCaption[] = "%1 (recovered)";
+inline constexpr char kNewPageName[] = "New page";
+
 } // namespace quillane::registermessages

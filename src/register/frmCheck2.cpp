@@ -199,6 +199,13 @@ void frmCheck2::setFieldText(int number, const QString &text)
     setTextOfField(m_fields[number], text);
 }
 
+void frmCheck2::setPageTexts(const QStringList &texts)
+{
+    RegisterPageBehaviour::Batch batch(*m_behaviour);
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        setFieldText(field, texts.at(field - 1));
+}
+
 QWidget *frmCheck2::field(int number) const
 {
     return m_fields[number];

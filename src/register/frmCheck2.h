@@ -34,6 +34,8 @@ public:
     QWidget *field(int number) const;
     QString fieldText(int row, RegisterGrid::Column column) const;
     void setFieldText(int row, RegisterGrid::Column column, const QString &text);
+    // Text1..Text225 at once, recalculated once.
+    void setPageTexts(const QStringList &texts);
 
     void activate() override;
     // File > Open, as the login runs it once the user is in.
@@ -66,6 +68,10 @@ public:
 signals:
     // Emitted for every change of a field's text, typed or set.
     void fieldTextChanged(int number);
+    // The page now holds what this file holds (a successful Open or save).
+    void fileOpenedOrSaved(const QString &fileName);
+    // After "Save this page when Full": the fresh page, its balance carried.
+    void newPageStarted();
     void exitRequested();
     void bookletRequested();
     void cardSafeRequested();

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest>
 
 namespace quillane::test {
 
@@ -22,7 +23,17 @@ MessageBoxAnswerer::~MessageBoxAnswerer()
 
 void MessageBoxAnswerer::answerNext(QMessageBox::StandardButton button)
 {
-    m_answers.append(button);
+    m_answers.append({ button, Qt::Key_unknown, {} });
+}
+
+void MessageBoxAnswerer::answerNextWithKey(Qt::Key key)
+{
+    m_answers.append({ QMessageBox::NoButton, key, {} });
+}
+
+void MessageBoxAnswerer::answerNextWithButton(const QString &text)
+{
+    m_answers.append({ QMessageBox::NoButton, Qt::Key_unknown, text });
 }
 
 QList<MessageBoxAnswerer::Seen> MessageBoxAnswerer::unexpected() const
@@ -50,7 +61,7 @@ bool MessageBoxAnswerer::eventFilter(QObject *watched, QEvent *event)
     box->setProperty("quillaneAnswered", true);
 
     Seen seen { box->windowTitle(), box->text(), box->icon(), !m_answers.isEmpty() };
-    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    Answer answer;
     if (seen.expected)
         answer = m_answers.takeFirst();
     m_seen.append(seen);
@@ -59,7 +70,15 @@ bool MessageBoxAnswerer::eventFilter(QObject *watched, QEvent *event)
     QTimer::singleShot(0, box, [guarded, answer] {
         if (!guarded)
             return;
-        QAbstractButton *button = answer != QMessageBox::NoButton ? guarded->button(answer) : nullptr;
+        if (answer.key != Qt::Key_unknown) {
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == guarded ? focused : guarded.data(), answer.key);
+            return;
+        }
+        QAbstractButton *button = answer.button != QMessageBox::NoButton ? guarded->button(answer.button) : nullptr;
+        for (QAbstractButton *candidate : guarded->buttons())
+            if (!answer.buttonText.isEmpty() && candidate->text() == answer.buttonText)
+                button = candidate;
         if (!button)
             button = guarded->escapeButton() ? guarded->escapeButton()
                                              : static_cast<QAbstractButton *>(guarded->defaultButton());

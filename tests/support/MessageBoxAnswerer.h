@@ -24,6 +24,10 @@ public:
     ~MessageBoxAnswerer() override;
 
     void answerNext(QMessageBox::StandardButton button = QMessageBox::Ok);
+    // Answers the next box by a key typed into its focused widget (Enter
+    // presses the default button), or by clicking the button with this text.
+    void answerNextWithKey(Qt::Key key);
+    void answerNextWithButton(const QString &text);
     const QList<Seen> &seen() const { return m_seen; }
     QList<Seen> unexpected() const;
     int pendingAnswers() const { return int(m_answers.size()); }
@@ -33,7 +37,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QList<QMessageBox::StandardButton> m_answers;
+    struct Answer {
+        QMessageBox::StandardButton button = QMessageBox::NoButton;
+        Qt::Key key = Qt::Key_unknown;
+        QString buttonText;
+    };
+    QList<Answer> m_answers;
     QList<Seen> m_seen;
 };
 

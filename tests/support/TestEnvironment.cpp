@@ -27,6 +27,7 @@ void prepareProcess()
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", home + "/.config");
     qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_STATE_HOME", home + "/.local/state");
     qputenv("XDG_DOCUMENTS_DIR", home + "/Documents");
     qputenv("XDG_RUNTIME_DIR", home + "/runtime");
     QDir(temporaryHome()->path()).mkpath("Documents");

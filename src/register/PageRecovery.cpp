@@ -1,0 +1,92 @@
+#include "register/PageRecovery.h"
+
+#include "register/RegisterGrid.h"
+#include "register/RegisterTexts.h"
+
+#include <QTimer>
+
+namespace quillane {
+
+PageRecovery::PageRecovery(
+    const RegisterTexts &texts, PageRecoveryFile file, QObject *parent, std::chrono::milliseconds pause)
+    : QObject(parent)
+    , m_texts(texts)
+    , m_file(std::move(file))
+    , m_pause(new QTimer(this))
+    , m_saved(pageTexts())
+{
+    setObjectName(QStringLiteral("PageRecovery"));
+    m_pause->setObjectName(QStringLiteral("recoveryPause"));
+    m_pause->setSingleShot(true);
+    m_pause->setInterval(pause);
+    connect(m_pause, &QTimer::timeout, this, &PageRecovery::settle);
+}
+
+void PageRecovery::pageChanged()
+{
+    m_lastChange = QDateTime::currentDateTime();
+    m_unsettled = true;
+    m_pause->start();
+}
+
+void PageRecovery::pageMatches(const QString &fileName)
+{
+    m_pause->stop();
+    m_saved = pageTexts();
+    m_source = fileName;
+    m_unsettled = false;
+    m_file.remove();
+}
+
+void PageRecovery::keepNow()
+{
+    if (m_unsettled)
+        settle();
+}
+
+void PageRecovery::settle()
+{
+    m_pause->stop();
+    const QStringList texts = pageTexts();
+    if (m_saved && texts == *m_saved) {
+        m_file.remove();
+        m_unsettled = false;
+        return;
+    }
+    // Nobody is told of a failure: the user's work goes on, and the next
+    // change or the end of the run tries again.
+    m_unsettled = !m_file.write({ texts, m_source, m_lastChange }).ok();
+}
+
+std::optional<RecoveryCopy> PageRecovery::leftCopy() const
+{
+    std::optional<RecoveryCopy> copy = m_file.read();
+    if (!copy)
+        m_file.remove();
+    return copy;
+}
+
+void PageRecovery::restoredFrom(const RecoveryCopy &copy)
+{
+    m_pause->stop();
+    m_saved.reset();
+    m_source = copy.sourceFile;
+    m_lastChange = copy.changedAt;
+    m_unsettled = false;
+}
+
+void PageRecovery::discardLeftCopy()
+{
+    m_file.remove();
+}
+
+QStringList PageRecovery::pageTexts() const
+{
+    QStringList texts;
+    texts.reserve(RegisterGrid::kFieldCount);
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        texts.append(m_texts.text(field));
+    return texts;
+}
+
+} // namespace quillane

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "register/PageRecoveryFile.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+
+class QTimer;
+
+namespace quillane {
+
+class RegisterTexts;
+
+// Keeps the recovery copy in step with the register page while the page
+// differs from what was last opened or saved. A change arms a one-shot pause;
+// when the user has paused, the copy is written (or removed, if the page is
+// back to its saved state). No timer runs while nothing changes. A failed
+// write is only remembered, for the next chance; the user never hears of it.
+class PageRecovery : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::chrono::milliseconds kPause { 2000 };
+
+    PageRecovery(const RegisterTexts &texts, PageRecoveryFile file, QObject *parent = nullptr,
+        std::chrono::milliseconds pause = kPause);
+
+    // Any field's text changed.
+    void pageChanged();
+    // The page now matches this file (empty: a fresh page begun after the
+    // full one was saved): nothing to recover.
+    void pageMatches(const QString &fileName);
+    // The application ends: what is not on disk yet goes there now.
+    void keepNow();
+
+    // The copy an earlier run left, if it is usable; a damaged one is removed.
+    std::optional<RecoveryCopy> leftCopy() const;
+    // The page was filled from the copy: it stays, as is, until a save.
+    void restoredFrom(const RecoveryCopy &copy);
+    void discardLeftCopy();
+
+    const PageRecoveryFile &file() const { return m_file; }
+
+private:
+    void settle();
+    QStringList pageTexts() const;
+
+    const RegisterTexts &m_texts;
+    PageRecoveryFile m_file;
+    QTimer *m_pause;
+    // What the page held when last opened or saved; none after a restore,
+    // whose page differs from every saved one.
+    std::optional<QStringList> m_saved;
+    QString m_source;
+    QDateTime m_lastChange;
+    bool m_unsettled = false; // a change not yet on disk
+};
+
+} // namespace quillane
