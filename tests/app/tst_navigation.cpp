@@ -10,8 +10,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QSlider>
 #include <QtTest>
 
@@ -30,6 +32,7 @@ private slots:
     void coverGoBackAlwaysLandsOnAFreshShadedWindow_data();
     void coverGoBackAlwaysLandsOnAFreshShadedWindow();
     void bookletExitEndsTheApplication();
+    void encryptionWindowOpensOverTheVisibleCardPage();
 
 private:
     void visibleOnly(const QList<QWidget *> &expected);
@@ -177,6 +180,31 @@ void TestNavigation::bookletExitEndsTheApplication()
     QSignalSpy ended(m_app.get(), &Application::ended);
     m_pages->shadedBooklet()->mnuExit->trigger();
     QCOMPARE(ended.count(), 1);
+}
+
+void TestNavigation::encryptionWindowOpensOverTheVisibleCardPage()
+{
+    MDIForm1 *frame = m_app->frame();
+    QTest::mouseClick(m_pages->registerPage()->Command9, Qt::LeftButton);
+    frmCheck4 *card = m_pages->cardPage();
+    QTest::mouseClick(card->ComDecrypt, Qt::LeftButton); // "Encrypt  File"
+    QWidget *encryption = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmmainFileEncript" && w->isVisible())
+            encryption = w;
+    QVERIFY(encryption);
+
+    // The page is larger than the frame shows: what counts is what is seen.
+    const QWidget *area = frame->mdiArea()->viewport();
+    const QRect seen(area->mapToGlobal(QPoint(0, 0)), area->size());
+    QVERIFY(card->height() > area->height() || card->width() > area->width());
+    const QRect window = encryption->frameGeometry();
+    QVERIFY2(seen.contains(window), qPrintable(QString("%1,%2 %3x%4").arg(window.x()).arg(window.y())
+                                                  .arg(window.width()).arg(window.height())));
+    const QRect visibleCard = seen & QRect(card->mapToGlobal(QPoint(0, 0)), card->size());
+    QVERIFY((window.center() - visibleCard.center()).manhattanLength() <= 2);
+    QVERIFY(encryption->screen()->availableGeometry().contains(window));
+    encryption->close();
 }
 
 QUILLANE_TEST_MAIN(TestNavigation)
