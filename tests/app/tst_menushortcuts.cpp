@@ -19,6 +19,32 @@
 using namespace quillane;
 using quillane::test::MessageBoxAnswerer;
 
+namespace {
+
+// On an X11 desktop Qt gives text fields the Emacs keys, Ctrl+E "end of line"
+// among them, and the field claims those keys before any shortcut. The
+// offscreen platform of the tests uses the Windows keys, so the test field
+// gets that claim here, the way the X11 key scheme makes it.
+class X11FieldKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_E || key->key() == Qt::Key_P)) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
 // The menu shortcuts, pressed the way the user presses them: on whatever
 // control has the focus, text fields included.
 class TestMenuShortcuts : public QObject {
@@ -148,6 +174,8 @@ void TestMenuShortcuts::shortcutsWorkWhereTheFocusStands()
     QVERIFY(shown);
     QWidget *target = focusControl(shown, control);
     QVERIFY2(target, "the control could not take the focus");
+    X11FieldKeys x11Keys;
+    target->installEventFilter(&x11Keys);
 
     // File > Print (Ctrl+P): with no printer installed it says so (a booklet
     // window may say something first).
