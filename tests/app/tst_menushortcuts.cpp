@@ -1,3 +1,4 @@
+#include "LoggedInApplication.h"
 #include "app/Application.h"
 #include "app/PageNavigator.h"
 #include "shell/CommonDialog.h"
@@ -74,14 +75,9 @@ void TestMenuShortcuts::initTestCase()
 
 void TestMenuShortcuts::init()
 {
-    m_app = std::make_unique<Application>();
-    CommonDialog::cancelNext(); // the Open that follows the login
-    QVERIFY(m_app->start());
-    QTest::qWait(0);
-    QTest::mouseClick(m_app->login()->cmdOK, Qt::LeftButton);
-    QTest::qWait(0);
+    m_app = quillane::test::startLoggedIn();
+    QVERIFY(m_app);
     m_pages = m_app->pages();
-    QVERIFY(m_pages && m_pages->registerPage());
 }
 
 void TestMenuShortcuts::cleanup()

@@ -1,3 +1,4 @@
+#include "LoggedInApplication.h"
 #include "app/Application.h"
 #include "app/PageNavigator.h"
 #include "register/frmCheck2.h"
@@ -61,13 +62,8 @@ private:
 
 void TestSaveFailures::init()
 {
-    m_app = std::make_unique<Application>();
-    CommonDialog::cancelNext(); // the Open that follows the login
-    QVERIFY(m_app->start());
-    QTest::qWait(0);
-    QTest::mouseClick(m_app->login()->cmdOK, Qt::LeftButton);
-    QTest::qWait(0);
-    QVERIFY(m_app->pages() && m_app->registerPage());
+    m_app = quillane::test::startLoggedIn();
+    QVERIFY(m_app);
 }
 
 void TestSaveFailures::cleanup()
