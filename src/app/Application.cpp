@@ -15,6 +15,8 @@
 
 #include <sodium.h>
 
+#include <csignal>
+
 static void initApplicationResources()
 {
     Q_INIT_RESOURCE(app); // resources of a static library are not registered on their own
@@ -35,6 +37,9 @@ Application::Application()
 {
     if (sodium_init() < 0)
         qFatal("libsodium could not be initialised");
+    // Past a file size limit (ulimit -f) a write then fails with "File too
+    // large" and the save reports it, instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     prepareApplicationLook();
 
     m_login = std::make_unique<frmLogin>(m_passwords, m_instance);

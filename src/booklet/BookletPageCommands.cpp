@@ -84,6 +84,7 @@ void BookletPage::saveCalibration()
     calibration.write(kOffsetKey, Text1->text());
     const FieldFileSaveResult saved = NamedFieldFile::save(calibration, CommonDialog1->FileName);
     if (!saved.ok()) {
+        CommonDialog::saveFailed();
         // a calibration the user believes saved must not vanish silently
         showMessage(this,
             QStringLiteral("The calibration could not be saved to \"%1\".\n%2")

@@ -88,6 +88,7 @@ void CardPageCommands::saveAs()
     const FieldFileSaveResult saved
         = NamedFieldFile::save(set, dialog.FileName, NamedFieldFile::Access::OwnerOnly);
     if (!saved.ok()) {
+        CommonDialog::saveFailed();
         showMessage(&m_page,
             QString::fromLatin1(kSaveFailed)
                 .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),

@@ -2,6 +2,7 @@
 
 #include "cardsafe/LargeBuffer.h"
 #include "cardsafe/SecretWipe.h"
+#include "fieldfile/WholeFileWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,14 +65,9 @@ FileCryptRun::Result FileCryptRun::run(
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return { Outcome::Unwritable, target.errorString() };
-    const bool written = target.write(crypto.OutBuffer()) == crypto.OutBuffer().size();
-    if (!written || !target.commit()) {
-        const QString reason = target.error() != QFileDevice::NoError
-            ? target.errorString()
-            : QStringLiteral("Not all of the data could be written; the disk may be full.");
-        target.cancelWriting();
+    const QString reason = writeWholeAndCommit(target, crypto.OutBuffer());
+    if (!reason.isEmpty())
         return { Outcome::Unwritable, reason };
-    }
     return { Outcome::Replaced, {} };
 }
 

@@ -6,6 +6,7 @@
 #include "common/MessageBoxes.h"
 #include "common/MultiLineField.h"
 #include "common/Twips.h"
+#include "common/WindowPlacement.h"
 #include "shell/CommonDialog.h"
 #include "shell/PasswordField.h"
 
@@ -168,10 +169,7 @@ void frmmainFileEncript::showEvent(QShowEvent *event)
 {
     if (!m_placed) {
         m_placed = true;
-        const QRect area = m_owner ? QRect(m_owner->mapToGlobal(QPoint(0, 0)), m_owner->size())
-                                   : screen()->availableGeometry();
-        const QPoint frameMargin = geometry().topLeft() - frameGeometry().topLeft();
-        move(area.center() - rect().center() - frameMargin);
+        centreOverOwner(this, m_owner);
     }
     QWidget::showEvent(event);
 }

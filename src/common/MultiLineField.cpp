@@ -1,5 +1,7 @@
 #include "common/MultiLineField.h"
 
+#include "common/SelectionVisibility.h"
+
 #include <QTextOption>
 
 namespace quillane {
@@ -47,10 +49,7 @@ void MultiLineField::setAlignment(Qt::Alignment alignment)
 
 void MultiLineField::keepSelectionVisible()
 {
-    QPalette p = palette();
-    for (auto role : { QPalette::Highlight, QPalette::HighlightedText })
-        p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
-    setPalette(p);
+    quillane::keepSelectionVisible(this);
 }
 
 } // namespace quillane

@@ -1,6 +1,7 @@
 #include "fieldfile/NamedFieldFile.h"
 
 #include "fieldfile/FieldFileFormat.h"
+#include "fieldfile/WholeFileWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,14 +26,8 @@ FieldFileSaveResult NamedFieldFile::save(const NamedFieldSet &set, const QString
         file.cancelWriting();
         return FieldFileSaveResult::failure(reason);
     }
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FieldFileSaveResult::failure(reason);
-    }
-    if (!file.commit())
-        return FieldFileSaveResult::failure(file.errorString());
-    return FieldFileSaveResult::success();
+    const QString reason = writeWholeAndCommit(file, bytes);
+    return reason.isEmpty() ? FieldFileSaveResult::success() : FieldFileSaveResult::failure(reason);
 }
 
 FieldFileLoadResult NamedFieldFile::load(const QString &fileName)

@@ -3,6 +3,7 @@
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "common/Twips.h"
+#include "common/WindowPlacement.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintClient.h"
 #include "printing/WindowPrinter.h"
@@ -203,14 +204,9 @@ void PrinterSelection::rebuild(const QStringList &printers, const QString &defau
 
 void PrinterSelection::placeOver(const QWidget *owner)
 {
-    const QWidget *topLevel = owner ? owner->window() : nullptr;
-    QRect area;
-    if (topLevel && topLevel != this && topLevel->isVisible())
-        area = topLevel->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    // Over the asking page's whole window, as the user sees it.
+    const QWidget *window = owner ? owner->window() : nullptr;
+    centreOverOwner(this, window && window != this && window->isVisible() ? window : nullptr);
 }
 
 void PrinterSelection::updatePrintButton()

@@ -5,6 +5,7 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include "common/SelectionVisibility.h"
 #include "printing/CurrentPrinter.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace quillane {
 QPicture windowPicture(QWidget *window)
 {
     QPicture picture;
+    const NoSelectionOrCaret plainFields(window); // what is on paper is the text alone
     // Children only: the window's own background would otherwise cover the
     // sheet. Recording into a picture keeps text as text; rendering straight
     // onto the printer would make one page-sized bitmap.

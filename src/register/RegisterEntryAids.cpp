@@ -43,14 +43,26 @@ void RegisterEntryAids::firstSignDoubleClicked(RegisterTexts &page)
     RegisterArithmetic::update(page, kFirstSignField, QString());
 }
 
-QString RegisterEntryAids::todayText()
+QString RegisterEntryAids::numericDateFormat(const QLocale &locale)
 {
-    return QLocale::system().toString(today(), QLocale::ShortFormat);
+    if (locale.language() == QLocale::C)
+        return QStringLiteral("MM/dd/yy"); // what the C library's own C locale writes (%x)
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    format.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    format.replace(QLatin1String("MMMM"), QLatin1String("MM"));
+    format.replace(QLatin1String("MMM"), QLatin1String("MM"));
+    return format;
 }
 
-void RegisterEntryAids::dateClicked(RegisterTexts &page, int row)
+QString RegisterEntryAids::dateText(QDate date, const QLocale &locale, const TextFits &fits)
 {
-    RegisterArithmetic::update(page, RegisterGrid::field(row, Column::Date), todayText());
+    const QString own = locale.toString(date, QLocale::ShortFormat);
+    return fits(own) ? own : locale.toString(date, numericDateFormat(locale));
+}
+
+void RegisterEntryAids::dateClicked(RegisterTexts &page, int row, const TextFits &fits)
+{
+    RegisterArithmetic::update(page, RegisterGrid::field(row, Column::Date), dateText(today(), QLocale(), fits));
 }
 
 std::optional<int> RegisterEntryAids::dateDoubleClicked(RegisterTexts &page, int row)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <QDate>
+#include <QLocale>
+
+#include <functional>
 #include <optional>
 
 namespace quillane {
@@ -31,9 +35,17 @@ public:
     // Double-click on row 1's Sign field empties it.
     static void firstSignDoubleClicked(RegisterTexts &page);
 
-    // Today in the system's short date format.
-    static QString todayText();
-    static void dateClicked(RegisterTexts &page, int row);
+    // Whether a text shows whole in the field it is meant for.
+    using TextFits = std::function<bool(const QString &)>;
+    // A date as the Date field shows it: in the locale's short format when
+    // that fits the field, else in the locale's numeric form.
+    static QString dateText(QDate date, const QLocale &locale, const TextFits &fits);
+    // The locale's short date format with month numbers and a two-digit year
+    // ("dd/MM/yy" for en_GB); "MM/dd/yy" for the C locale, whose own
+    // "13 Dec 2026" is too wide for the Date field.
+    static QString numericDateFormat(const QLocale &locale);
+    // Click on a Date field: today, in the default locale (the system's).
+    static void dateClicked(RegisterTexts &page, int row, const TextFits &fits);
     // Rows 2 to 31 copy the date of the row above and return the field that
     // takes the focus (the row's Description); row 1 has no double-click.
     static std::optional<int> dateDoubleClicked(RegisterTexts &page, int row);

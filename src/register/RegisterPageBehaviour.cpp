@@ -1,11 +1,13 @@
 #include "register/RegisterPageBehaviour.h"
 
+#include "common/LineFieldFit.h"
 #include "register/RegisterEntryAids.h"
 #include "register/RegisterGrid.h"
 #include "register/RegisterRecalculation.h"
 #include "register/frmCheck2.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -143,7 +145,10 @@ void RegisterPageBehaviour::clicked(QObject *watched)
     if (const int row = m_signRows.value(watched))
         RegisterEntryAids::signClicked(m_texts, row);
     else if (const int dateRow = m_dateRows.value(watched))
-        RegisterEntryAids::dateClicked(m_texts, dateRow);
+        RegisterEntryAids::dateClicked(m_texts, dateRow, [field = qobject_cast<QLineEdit *>(watched)](
+                                                             const QString &text) {
+            return !field || textFitsLineField(field, text);
+        });
     else
         restoreCarriedBalance(); // Label1, Label2 or Label3
 }

@@ -82,6 +82,7 @@ bool RegisterPageCommands::saveWithDialog(const char *preset)
         set.write(RegisterGrid::keyName(field), m_page.fieldText(field));
     const FieldFileSaveResult saved = NamedFieldFile::save(set, dialog.FileName);
     if (!saved.ok()) {
+        CommonDialog::saveFailed();
         showMessage(&m_page,
             QString::fromLatin1(kSaveFailed)
                 .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),

@@ -1,5 +1,7 @@
 #include "shell/CommonDialog.h"
 
+#include "shell/NameOnlyFileTypes.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +17,7 @@ struct ScriptedAnswer {
 };
 
 QString lastFolder;
+QString folderBeforeLastSave; // taken back when that save fails
 QQueue<ScriptedAnswer> scriptedAnswers;
 CommonDialog::Request lastShown;
 
@@ -162,8 +165,10 @@ bool CommonDialog::show(bool save)
         else if (answer.kind == ScriptedAnswer::Kind::AcceptPreset)
             chosen = preset;
     } else {
+        NameOnlyFileTypes fileTypes;
         QFileDialog dialog(m_owner, DialogTitle);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&fileTypes);
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         const QStringList filters = nameFilters(Filter);
@@ -182,8 +187,15 @@ bool CommonDialog::show(bool save)
 
     chosen = save ? withDefaultSuffix(chosen, firstExtension(Filter)) : existingIgnoringCase(chosen);
     FileName = QFileInfo(chosen).absoluteFilePath();
+    if (save)
+        folderBeforeLastSave = lastFolder;
     lastFolder = QFileInfo(FileName).absolutePath();
     return true;
+}
+
+void CommonDialog::saveFailed()
+{
+    lastFolder = folderBeforeLastSave;
 }
 
 } // namespace quillane

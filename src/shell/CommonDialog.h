@@ -36,6 +36,9 @@ public:
     // path); false on cancel, with FileName left as it was.
     bool ShowOpen();
     bool ShowSave();
+    // The file chosen by the last ShowSave could not be written: the next
+    // dialog does not start in its folder on that account.
+    static void saveFailed();
 
     // "Desc (*.a)|*.a|All files(*.*)|*.*" -> Qt name filters, in order
     // ("*.*" means every file, so it becomes "*").

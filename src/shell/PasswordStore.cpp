@@ -3,9 +3,17 @@
 #include "common/AppInfo.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryFile>
 
 #include <sodium.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillane {
 namespace {
@@ -14,6 +22,33 @@ constexpr char kKey[] = "Settings/PassSet";
 QSettings settings()
 {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
+}
+
+// The settings file holds the password hash: only its owner may read it,
+// whatever the umask. Created private before the first write, since a
+// replacing save keeps the mode of the file it replaces.
+void makeOwnerOnly(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+}
+
+// QSettings only says that writing failed; a test write beside the file
+// brings out the system's reason ("No space left on device").
+QString whyNotWritable(const QString &path)
+{
+    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.write-test-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    const QByteArray block(4096, '\0');
+    if (probe.write(block) != block.size() || !probe.flush())
+        return probe.errorString();
+    return QStringLiteral("The file could not be replaced.");
 }
 
 bool isHashString(const QString &value)
@@ -66,10 +101,13 @@ QString PasswordStore::store(const QString &password) const
     if (!password.isEmpty() && hash.isEmpty())
         return QStringLiteral("The password could not be protected (out of memory).");
     QSettings s = settings();
+    makeOwnerOnly(s.fileName());
     s.setValue(QString::fromLatin1(kKey), hash);
     s.sync();
+    makeOwnerOnly(s.fileName());
     if (s.status() != QSettings::NoError)
-        return QStringLiteral("The password could not be saved to %1.").arg(s.fileName());
+        return QStringLiteral("The password could not be saved to %1: %2")
+            .arg(s.fileName(), whyNotWritable(s.fileName()));
     return {};
 }
 

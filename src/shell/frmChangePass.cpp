@@ -4,7 +4,7 @@
 #include "common/Twips.h"
 #include "shell/PasswordField.h"
 #include "shell/PasswordStore.h"
-#include "shell/WindowPlacement.h"
+#include "common/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

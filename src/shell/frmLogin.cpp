@@ -6,7 +6,7 @@
 #include "shell/PasswordField.h"
 #include "shell/PasswordStore.h"
 #include "shell/SingleInstance.h"
-#include "shell/WindowPlacement.h"
+#include "common/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QLabel>

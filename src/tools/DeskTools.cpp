@@ -1,5 +1,6 @@
 #include "tools/DeskTools.h"
 
+#include "common/MenuShortcutKeys.h"
 #include "tools/CalculatorForm.h"
 #include "tools/frmCalendar.h"
 
@@ -43,16 +44,20 @@ frmCalendar *DeskTools::calendar() const
 
 CalculatorForm *DeskTools::showCalculator()
 {
-    if (!m_calculator)
+    if (!m_calculator) {
         m_calculator = new CalculatorForm(m_memory, m_owner);
+        shareMenuShortcuts(m_calculator, m_owner);
+    }
     bringToFront(m_calculator);
     return m_calculator;
 }
 
 frmCalendar *DeskTools::showCalendar()
 {
-    if (!m_calendar)
+    if (!m_calendar) {
         m_calendar = new frmCalendar(m_owner);
+        shareMenuShortcuts(m_calendar, m_owner);
+    }
     bringToFront(m_calendar);
     return m_calendar;
 }

@@ -1,3 +1,4 @@
+#include "LoggedInApplication.h"
 #include "app/Application.h"
 #include "app/PageNavigator.h"
 #include "common/Twips.h"
@@ -10,8 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QSlider>
 #include <QtTest>
 
@@ -30,6 +33,7 @@ private slots:
     void coverGoBackAlwaysLandsOnAFreshShadedWindow_data();
     void coverGoBackAlwaysLandsOnAFreshShadedWindow();
     void bookletExitEndsTheApplication();
+    void encryptionWindowOpensOverTheVisibleCardPage();
 
 private:
     void visibleOnly(const QList<QWidget *> &expected);
@@ -40,15 +44,9 @@ private:
 
 void TestNavigation::init()
 {
-    m_app = std::make_unique<Application>();
-    CommonDialog::cancelNext(); // the Open that follows the login
-    QVERIFY(m_app->start());
-    QTest::qWait(0);
-    QTest::mouseClick(m_app->login()->cmdOK, Qt::LeftButton);
-    QTest::qWait(0);
+    m_app = quillane::test::startLoggedIn();
+    QVERIFY(m_app);
     m_pages = m_app->pages();
-    QVERIFY(m_pages && m_pages->registerPage());
-    QVERIFY(!CommonDialog::hasScriptedAnswers());
 }
 
 void TestNavigation::cleanup()
@@ -177,6 +175,31 @@ void TestNavigation::bookletExitEndsTheApplication()
     QSignalSpy ended(m_app.get(), &Application::ended);
     m_pages->shadedBooklet()->mnuExit->trigger();
     QCOMPARE(ended.count(), 1);
+}
+
+void TestNavigation::encryptionWindowOpensOverTheVisibleCardPage()
+{
+    MDIForm1 *frame = m_app->frame();
+    QTest::mouseClick(m_pages->registerPage()->Command9, Qt::LeftButton);
+    frmCheck4 *card = m_pages->cardPage();
+    QTest::mouseClick(card->ComDecrypt, Qt::LeftButton); // "Encrypt  File"
+    QWidget *encryption = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmmainFileEncript" && w->isVisible())
+            encryption = w;
+    QVERIFY(encryption);
+
+    // The page is larger than the frame shows: what counts is what is seen.
+    const QWidget *area = frame->mdiArea()->viewport();
+    const QRect seen(area->mapToGlobal(QPoint(0, 0)), area->size());
+    QVERIFY(card->height() > area->height() || card->width() > area->width());
+    const QRect window = encryption->frameGeometry();
+    QVERIFY2(seen.contains(window), qPrintable(QString("%1,%2 %3x%4").arg(window.x()).arg(window.y())
+                                                  .arg(window.width()).arg(window.height())));
+    const QRect visibleCard = seen & QRect(card->mapToGlobal(QPoint(0, 0)), card->size());
+    QVERIFY((window.center() - visibleCard.center()).manhattanLength() <= 2);
+    QVERIFY(encryption->screen()->availableGeometry().contains(window));
+    encryption->close();
 }
 
 QUILLANE_TEST_MAIN(TestNavigation)

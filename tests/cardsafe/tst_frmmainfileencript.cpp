@@ -399,7 +399,7 @@ void TestFileEncriptWindow::buttonStatesAcrossTwoOpenings()
 void TestFileEncriptWindow::fileNameFromCardPageBeforeShowing()
 {
     QWidget owner;
-    owner.setGeometry(100, 100, 900, 700);
+    owner.setGeometry(20, 20, 700, 560); // on the screen: the window then stands centred on it
     frmmainFileEncript::instance(&owner)->setFileName(m_path);
     QVERIFY(!window()->isVisible());
 

@@ -9,6 +9,7 @@
 #include "register/frmCheck2.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -48,6 +49,22 @@ void clickUpperArrow(QScrollBar *bar)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrow.center());
 }
 
+// Share of the pixels darker than mid-grey inside the dark box of a region:
+// glyphs alone leave most of it light; a selection printed as a filled
+// block (white on blue) makes it mostly dark.
+double darkShareOfInk(const QImage &image, const QRect &region)
+{
+    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+    const QRect box = darkBox(grey, region);
+    if (box.isNull())
+        return 0;
+    int dark = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            dark += grey.constScanLine(y)[x] < 128;
+    return double(dark) / (box.width() * box.height());
+}
+
 } // namespace
 
 class tst_RegisterPrint : public QObject {
@@ -63,6 +80,7 @@ private slots:
     void cancelThenAnotherWindowPrintsThatWindow();
     void bothAskedPrintsTheRegisterPage();
     void secondPrintWhileOpenKeepsTheDialog();
+    void selectedTextPrintsAsPlainText();
 
 private:
     void printFromMenu() { m_page->mnuPrint->trigger(); }
@@ -152,6 +170,36 @@ void tst_RegisterPrint::printAsIsPrintsOneCopyOfThePageOnTheDefault()
     QVERIFY(PrintSandbox::blankAt(pdf, kCarriedTwips, 0));
     QVERIFY(!PrintSandbox::blankAt(pdf, kLastBalanceTwips, 0));
     QVERIFY(PrintSandbox::pdfsWithTitle(m_cardTitle).isEmpty());
+}
+
+void tst_RegisterPrint::selectedTextPrintsAsPlainText()
+{
+    QUILLANE_REQUIRE_PRINT_SANDBOX();
+    m_page->show();
+    QApplication::setActiveWindow(m_page.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    auto *start = qobject_cast<QLineEdit *>(m_page->field(1));
+    start->setFocus();
+    QTest::keyClicks(start, "1000");
+    QTest::keyClick(start, Qt::Key_Home, Qt::ShiftModifier);
+    QCOMPARE(start->selectedText(), QStringLiteral("1000"));
+    QTest::keyClick(start, Qt::Key_P, Qt::ControlModifier); // File > Print, the caret still in the field
+    QVERIFY(m_dialog->isVisible());
+    QTest::mouseClick(dialogControl<QPushButton>("cmdPrint"), Qt::LeftButton);
+    const QStringList pdfs = PrintSandbox::waitForPdfs(PrintSandbox::kDefaultQueue, m_pageTitle, 1);
+    QCOMPARE(pdfs.size(), 1);
+
+    // Inside the field's frame, at 300 dpi: "1000" in dark glyphs on white.
+    constexpr int kDpi = 300;
+    const QRect field = start->geometry();
+    const QRect pixels(field.x() * kDpi / 96 + 8, field.y() * kDpi / 96 + 8, field.width() * kDpi / 96 - 16,
+        field.height() * kDpi / 96 - 16);
+    const QImage image = PrintSandbox::renderRegion(pdfs.first(), kDpi, pixels);
+    const QRect inside = image.rect();
+    QVERIFY2(!darkBox(image, inside).isNull(), "the starting balance is not on paper");
+    const double share = darkShareOfInk(image, inside);
+    QVERIFY2(share < 0.5, qPrintable(QString("dark share %1").arg(share)));
+    QCOMPARE(start->selectedText(), QStringLiteral("1000")); // the screen keeps it
 }
 
 void tst_RegisterPrint::threeCopies()

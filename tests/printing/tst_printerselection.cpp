@@ -6,10 +6,12 @@
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -325,15 +327,24 @@ void tst_PrinterSelection::centredOnTheAskingWindow()
     QUILLANE_REQUIRE_PRINT_SANDBOX();
     PrinterSelection dialog(PrinterSelection::PrinterSelection3);
     QWidget frame;
-    frame.setGeometry(60, 80, 1100, 900);
     TestPage page(QStringLiteral("frmCheck2"), &frame);
+    dialog.addClient(PrintClient::attach(&page, page.flag));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    // On the asking window where it stands on the screen ...
+    frame.setGeometry(QRect(screen.topLeft() + QPoint(60, 80), screen.size() - QSize(120, 120)));
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    dialog.addClient(PrintClient::attach(&page, page.flag));
-
     PrintClient::of(&page)->requestPrint();
     QVERIFY(dialog.isVisible());
     QVERIFY((dialog.frameGeometry().center() - frame.frameGeometry().center()).manhattanLength() <= 2);
+    dialog.close();
+
+    // ... and inside the screen where the window reaches beyond it.
+    frame.setGeometry(QRect(screen.bottomRight() - QPoint(200, 100), QSize(1100, 900)));
+    PrintClient::of(&page)->requestPrint();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(screen.contains(dialog.frameGeometry()));
     dialog.close();
 }
 

@@ -1,5 +1,6 @@
 // The register page's live rules, driven through the real widgets.
 #include "common/Clock.h"
+#include "register/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "support/TestEnvironment.h"
 
@@ -8,6 +9,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 
@@ -49,6 +51,29 @@ void doubleClick(QWidget *widget)
         widget->mapTo(widget->window(), widget->rect().center()));
 }
 
+// Pixels of the field's on-screen image in the highlight colour.
+int highlightedPixels(QWidget *field)
+{
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    const QImage image = field->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == highlight;
+    return count;
+}
+
+// Pixels dark enough to be text, inside the field's frame.
+int inkPixels(QWidget *field)
+{
+    const QImage image = field->grab().toImage();
+    int count = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            count += qGray(image.pixel(x, y)) < 128;
+    return count;
+}
+
 } // namespace
 
 class TestRegisterPageBehaviour : public QObject {
@@ -68,6 +93,11 @@ private slots:
     void dateDoubleClick();
     void carryAndLabelClick();
     void idlePageRunsNoTimer();
+    void amountBeyondRangeLeavesNoStaleBalance();
+    void selectionShowsOnlyInTheFocusedField();
+    void dateDoubleClickLeavesNoHighlightBehind();
+    void todayShowsWholeInTheDateField_data();
+    void todayShowsWholeInTheDateField();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -253,6 +283,99 @@ void TestRegisterPageBehaviour::idlePageRunsNoTimer()
         QVERIFY2(
             timers.isEmpty(), qPrintable(object->objectName() + " " + object->metaObject()->className()));
     }
+}
+
+void TestRegisterPageBehaviour::amountBeyondRangeLeavesNoStaleBalance()
+{
+    frmCheck2 &page = *m_page;
+    type(page, 1, "1000");
+    QLineEdit *payment = edit(page, 5);
+    payment->setFocus();
+    QTest::keyClicks(payment, "1e40");
+    QCOMPARE(page.fieldText(10), QStringLiteral("-1E+40"));
+    QVERIFY(inkPixels(edit(page, 10)) > 0); // the check sees a shown balance
+    QTest::keyClick(payment, Qt::Key_0); // "1e400": beyond range
+    QCOMPARE(inkPixels(edit(page, 10)), 0);
+    QCOMPARE(inkPixels(edit(page, 9)), 0);
+    QTest::keyClick(payment, Qt::Key_Backspace);
+    QCOMPARE(page.fieldText(9), QStringLiteral("-"));
+    QCOMPARE(page.fieldText(10), QStringLiteral("-1E+40"));
+}
+
+void TestRegisterPageBehaviour::selectionShowsOnlyInTheFocusedField()
+{
+    frmCheck2 &page = *m_page;
+    QLineEdit *start = edit(page, 1);
+    start->setFocus();
+    QTest::keyClicks(start, "1000");
+    QTest::keyClick(start, Qt::Key_Home, Qt::ShiftModifier);
+    QVERIFY(highlightedPixels(start) > 0);
+
+    click(edit(page, 4)); // a Description field
+    QVERIFY(!start->hasFocus());
+    QCOMPARE(highlightedPixels(start), 0);
+    start->setSelection(0, 2); // even a selection made without the focus
+    QCOMPARE(highlightedPixels(start), 0);
+    start->setFocus();
+    QVERIFY(highlightedPixels(start) > 0);
+
+    // The sign header alone keeps its selection visible.
+    auto *signHeader = page.findChild<QWidget *>(QStringLiteral("Text200"));
+    signHeader->setFocus();
+    QTest::keyClick(signHeader, Qt::Key_A, Qt::ControlModifier);
+    start->setFocus();
+    QVERIFY(highlightedPixels(signHeader) > 0);
+}
+
+void TestRegisterPageBehaviour::dateDoubleClickLeavesNoHighlightBehind()
+{
+    m_page->setFieldText(3, "12/13/2026");
+    QLineEdit *date = edit(*m_page, 13);
+    doubleClick(date);
+    QCOMPARE(date->text(), QStringLiteral("12/13/2026"));
+    QVERIFY(!date->hasFocus());
+    QCOMPARE(highlightedPixels(date), 0);
+}
+
+void TestRegisterPageBehaviour::todayShowsWholeInTheDateField_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("numeric"); // shown where the locale's own form is too wide
+    QTest::newRow("C") << "C" << "12/28/26";
+    QTest::newRow("en_US") << "en_US" << "12/28/26";
+    QTest::newRow("en_GB") << "en_GB" << "28/12/26";
+    QTest::newRow("de_DE") << "de_DE" << "28.12.26";
+    QTest::newRow("fr_FR") << "fr_FR" << "28/12/26";
+}
+
+void TestRegisterPageBehaviour::todayShowsWholeInTheDateField()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, numeric);
+    const QDate day(2026, 12, 28); // two-digit day and month: the widest
+    setTodayForTesting(day);
+    QLocale::setDefault(QLocale(locale));
+    QLineEdit *date = edit(*m_page, RegisterGrid::field(12, RegisterGrid::Column::Date));
+    click(date);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setTodayForTesting(QDate(2024, 3, 5));
+
+    const QString text = date->text();
+    QVERIFY2(text == QLocale(locale).toString(day, QLocale::ShortFormat) || text == numeric, qPrintable(text));
+    // Cut text starts right at the field's inner edge; whole text, centred,
+    // keeps clear of both edges.
+    const int edge = date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;
+    const QImage image = date->grab().toImage();
+    int left = image.width(), right = -1;
+    for (int y = edge; y < image.height() - edge; ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128 && x >= edge && x < image.width() - edge) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    QVERIFY2(right >= 0, "no date shown");
+    QVERIFY2(left > edge && right < image.width() - 1 - edge,
+        qPrintable(QString("%1 spans %2..%3 of %4").arg(text).arg(left).arg(right).arg(image.width())));
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageBehaviour)

@@ -37,6 +37,11 @@ int rowOf(const QString &name)
 }
 
 // A page that recalculates after every action, like the window does.
+bool anyTextFits(const QString &)
+{
+    return true;
+}
+
 struct Page {
     RegisterPageTexts texts;
     RegisterEntryAids::CarryState labels;
@@ -55,10 +60,10 @@ struct Page {
         } else if (action == "dblclick" && target == "1.sign") {
             RegisterEntryAids::firstSignDoubleClicked(texts);
         } else if (action == "click" && target.endsWith(".date")) {
-            RegisterEntryAids::dateClicked(texts, rowOf(target));
+            RegisterEntryAids::dateClicked(texts, rowOf(target), anyTextFits);
         } else if (action == "dblclick" && target.endsWith(".date")) {
             // A double-click first delivers a click.
-            RegisterEntryAids::dateClicked(texts, rowOf(target));
+            RegisterEntryAids::dateClicked(texts, rowOf(target), anyTextFits);
             focus = RegisterEntryAids::dateDoubleClicked(texts, rowOf(target)).value_or(0);
         } else if (action == "carry") {
             RegisterEntryAids::carryLastBalance(texts, labels);
@@ -114,6 +119,8 @@ private slots:
     void cases_data();
     void cases();
     void onePassSettlesAnyPage();
+    void dateTextFallsBackToNumeric_data();
+    void dateTextFallsBackToNumeric();
 };
 
 void TestRegisterRules::initTestCase()
@@ -149,13 +156,20 @@ void TestRegisterRules::cases_data()
     QTest::newRow("row 28 to 29 skips the sign header") << QStringList { "28.bal=7", "29.dep=3", "30.pay=1",
         "31.dep=0" } << QStringList { "29.bal=10", "30.bal=9", "31.sign=+", "31.bal=9" };
 
-    // Beyond double's range: the row keeps its sign and balance.
-    QTest::newRow("an amount beyond range leaves the row") << QStringList { "start=100", "1.pay=10",
-        "1.pay=1e999", "2.dep=5" } << QStringList { "1.sign=-", "1.bal=90", "2.bal=95" };
-    QTest::newRow("a sum beyond range leaves the row") << QStringList { "start=1e308", "1.dep=1e308",
-        "2.dep=1" } << QStringList { "1.sign=", "1.bal=", "2.bal=1" };
-    QTest::newRow("a starting balance beyond range leaves row 1")
-        << QStringList { "start=100", "1.pay=1", "start=-1e400" } << QStringList { "1.bal=99" };
+    // Beyond double's range: sign and balance are emptied, and so are those of
+    // the rows below that would count on that balance.
+    QTest::newRow("an amount beyond range empties the row") << QStringList { "start=100", "1.pay=10",
+        "1.pay=1e999", "2.dep=5" } << QStringList { "1.sign=", "1.bal=", "2.sign=", "2.bal=" };
+    QTest::newRow("a sum beyond range empties the row") << QStringList { "start=1e308", "1.dep=1e308",
+        "2.dep=1" } << QStringList { "1.sign=", "1.bal=", "2.bal=" };
+    QTest::newRow("a starting balance beyond range empties row 1")
+        << QStringList { "start=100", "1.pay=1", "start=-1e400" } << QStringList { "1.sign=", "1.bal=" };
+    QTest::newRow("a typed balance below restarts the chain")
+        << QStringList { "start=1e400", "1.pay=1", "3.bal=50", "4.pay=10" }
+        << QStringList { "1.bal=", "4.sign=-", "4.bal=40" };
+    QTest::newRow("back in range, the balances come back")
+        << QStringList { "start=100", "1.pay=1e400", "2.pay=1", "1.pay=1e40", "1.pay=10" }
+        << QStringList { "1.sign=-", "1.bal=90", "2.bal=89" };
 
     // Sign field.
     QTest::newRow("sign click on an empty row holding -") << QStringList { "start=100", "1.pay=25",
@@ -221,6 +235,30 @@ void TestRegisterRules::onePassSettlesAnyPage()
         RegisterRecalculation::recalculate(counting);
         QCOMPARE(counting.writes, 0);
     }
+}
+
+void TestRegisterRules::dateTextFallsBackToNumeric_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("room"); // characters the field shows
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("C, roomy") << "C" << 11 << "13 Dec 2026";
+    QTest::newRow("C") << "C" << 10 << "12/13/26";
+    QTest::newRow("en_US") << "en_US" << 8 << "12/13/26";
+    QTest::newRow("en_GB") << "en_GB" << 10 << "13/12/2026";
+    QTest::newRow("en_GB, narrow") << "en_GB" << 9 << "13/12/26";
+    QTest::newRow("de_DE") << "de_DE" << 8 << "13.12.26";
+    QTest::newRow("fr_FR, narrow") << "fr_FR" << 9 << "13/12/26";
+    QTest::newRow("en_US, too narrow for anything") << "en_US" << 4 << "12/13/26";
+}
+
+void TestRegisterRules::dateTextFallsBackToNumeric()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, room);
+    QFETCH(QString, expected);
+    const auto fits = [room](const QString &text) { return text.size() <= room; };
+    QCOMPARE(RegisterEntryAids::dateText(QDate(2026, 12, 13), QLocale(locale), fits), expected);
 }
 
 QUILLANE_TEST_MAIN(TestRegisterRules)

@@ -6,11 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <thread>
+
+#include <sys/stat.h>
 
 using namespace quillane;
 
@@ -53,6 +63,37 @@ void whenDialogShows(std::function<void(QFileDialog *)> action)
     poll->start();
 }
 
+// Ends the whole test process if the main thread is still stuck when the
+// time is up: a frozen dialog must fail, not hang the suite.
+class Watchdog {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_disarmed; })) {
+                std::fprintf(stderr, "FAIL: the file dialog froze the program\n");
+                std::abort();
+            }
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_disarmed = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_disarmed = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestCommonDialog : public QObject {
@@ -72,6 +113,9 @@ private slots:
     void openFindsTheNameIgnoringCase();
     void realSaveDialogAsksBeforeReplacing();
     void realOpenDialogSelectsFirstFilterAndPreset();
+    void realDialogNeverReadsListedFiles_data();
+    void realDialogNeverReadsListedFiles();
+    void failedSaveDoesNotSetTheNextStartFolder();
 
 private:
     QWidget m_owner;
@@ -295,6 +339,75 @@ void TestCommonDialog::realOpenDialogSelectsFirstFilterAndPreset()
     QCOMPARE(filterShown, QString("CheckBook files (*.cbk)"));
     QCOMPARE(selectedShown, QStringList { folder + "/CurrentPage.cbk" });
     QCOMPARE(dialog.FileName, folder + "/CurrentPage.cbk");
+}
+
+void TestCommonDialog::realDialogNeverReadsListedFiles_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("probe"); // a file whose content would tell another type than its name
+    const QString special = documents() + "/special";
+    QDir().mkpath(special);
+    writeFile(special + "/sniffed", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n");
+    ::mkfifo(QFile::encodeName(special + "/pipe.cbk").constData(), 0600);
+    ::mkfifo(QFile::encodeName(special + "/pipe").constData(), 0600);
+    QTest::newRow("pipes beside a PDF without extension") << special << "sniffed";
+    QTest::newRow("/proc") << "/proc" << "kmsg";
+}
+
+void TestCommonDialog::realDialogNeverReadsListedFiles()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, probe);
+    CommonDialog dialog(&m_owner);
+    dialog.FileName = folder + "/new.cbk";
+    dialog.Filter = "All files(*.*)|*.*";
+
+    QString probeType;
+    int listed = 0;
+    whenDialogShows([&](QFileDialog *fileDialog) {
+        auto *model = fileDialog->findChild<QFileSystemModel *>();
+        QModelIndex index;
+        for (int waited = 0; waited < 5000 && probeType.isEmpty(); waited += 20) {
+            QTest::qWait(20);
+            index = model->index(folder + "/" + probe);
+            probeType = index.isValid() ? model->type(index) : QString();
+        }
+        listed = model->rowCount(model->index(folder));
+        fileDialog->reject();
+    });
+    {
+        const Watchdog watchdog(std::chrono::seconds(60));
+        QVERIFY(!dialog.ShowSave());
+    }
+    QVERIFY(listed > 0);
+    if (probe != "kmsg" || QFileInfo::exists(folder + "/" + probe))
+        QVERIFY2(!probeType.isEmpty() && !probeType.contains("PDF"), qPrintable(probeType));
+}
+
+void TestCommonDialog::failedSaveDoesNotSetTheNextStartFolder()
+{
+    const QString good = documents() + "/good";
+    const QString bad = documents() + "/bad";
+    QVERIFY(QDir().mkpath(good) && QDir().mkpath(bad));
+    CommonDialog dialog(&m_owner);
+    CommonDialog::answerNextWith(good + "/page.cbk");
+    QVERIFY(dialog.ShowSave());
+    CommonDialog::answerNextWith(bad + "/page.cbk");
+    QVERIFY(dialog.ShowSave());
+    CommonDialog::saveFailed();
+
+    CommonDialog::cancelNext();
+    dialog.FileName = "next.cbk";
+    QVERIFY(!dialog.ShowSave());
+    QCOMPARE(CommonDialog::lastRequest().folder, good);
+
+    // A save that worked there makes it the folder used last.
+    CommonDialog::answerNextWith(bad + "/page.cbk");
+    QVERIFY(dialog.ShowSave());
+    CommonDialog::cancelNext();
+    dialog.FileName = "next.cbk";
+    QVERIFY(!dialog.ShowSave());
+    QCOMPARE(CommonDialog::lastRequest().folder, bad);
 }
 
 QUILLANE_TEST_MAIN(TestCommonDialog)

@@ -16,12 +16,25 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <sodium.h>
 
 using namespace quillane;
 using quillane::test::MessageBoxAnswerer;
 
 namespace {
+QString settingsFileName()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, kApplicationTitle).fileName();
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
 QString settingsFileText()
 {
     QSettings settings(QSettings::NativeFormat, QSettings::UserScope, kApplicationTitle);
@@ -62,6 +75,8 @@ private slots:
     void enterRunsChange();
     void cancelAndCloseBoxReturnToLogin();
     void handEditedClearValueIsHashedAfterLogin();
+    void settingsFileIsOwnerOnlyWhateverTheUmask_data();
+    void settingsFileIsOwnerOnlyWhateverTheUmask();
 
 private:
     std::unique_ptr<QTemporaryDir> m_lockDir;
@@ -373,6 +388,38 @@ void TestLogin::handEditedClearValueIsHashedAfterLogin()
     QVERIFY(m_passwords.matches("typed by hand"));
     QVERIFY(PasswordStore::storedValue().startsWith("$argon2id$"));
     QVERIFY(m_passwords.matches("typed by hand"));
+}
+
+
+void TestLogin::settingsFileIsOwnerOnlyWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("umaskBits");
+    QTest::addColumn<int>("modeBefore"); // -1: no settings file yet
+    QTest::newRow("umask 022, new file") << 022 << -1;
+    QTest::newRow("umask 000, new file") << 0 << -1;
+    QTest::newRow("umask 000, file readable by all") << 0 << 0644;
+    QTest::newRow("umask 077, file readable by all") << 077 << 0666;
+}
+
+void TestLogin::settingsFileIsOwnerOnlyWhateverTheUmask()
+{
+    QFETCH(int, umaskBits);
+    QFETCH(int, modeBefore);
+    const QString path = settingsFileName();
+    QFile::remove(path);
+    if (modeBefore >= 0) {
+        setStoredValue(QString());
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(modeBefore)) == 0);
+    }
+    const mode_t umaskBefore = ::umask(mode_t(umaskBits));
+    frmChangePass change(m_passwords);
+    change.show();
+    QTest::keyClicks(change.txtChange, "s3cret");
+    QTest::keyClicks(change.txtChange2, "s3cret");
+    QTest::mouseClick(change.cmdChange, Qt::LeftButton);
+    ::umask(umaskBefore);
+    QVERIFY(m_passwords.matches("s3cret"));
+    QCOMPARE(modeOf(path), 0600);
 }
 
 QUILLANE_TEST_MAIN(TestLogin)
