@@ -1,0 +1,180 @@
+#include "cardsafe/StreamCipher.h"
+
+#include <QIODevice>
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace quillane {
+namespace {
+using State = crypto_secretstream_xchacha20poly1305_state;
+using Bytes = std::vector<unsigned char>;
+
+constexpr qint64 kTagBytes = crypto_secretstream_xchacha20poly1305_ABYTES;
+// Chunks read, sealed or opened, and written at a time: fewer system calls.
+constexpr qint64 kChunksPerBatch = 16;
+
+static_assert(crypto_secretstream_xchacha20poly1305_KEYBYTES == std::tuple_size_v<StreamKey>);
+static_assert(crypto_secretstream_xchacha20poly1305_HEADERBYTES == EncryptedFileHeader::kNonceSize);
+static_assert(StreamCipher::kSealedChunkSize == StreamCipher::kChunkSize + kTagBytes);
+
+// Reads until the buffer is full or the input ends; the count, or -1.
+qint64 readFull(QIODevice &in, Bytes &buffer)
+{
+    qint64 filled = 0;
+    const auto size = qint64(buffer.size());
+    while (filled < size) {
+        const qint64 got = in.read(reinterpret_cast<char *>(buffer.data()) + filled, size - filled);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    return filled;
+}
+
+bool writeAll(QIODevice &out, const Bytes &buffer, qint64 size)
+{
+    return out.write(reinterpret_cast<const char *>(buffer.data()), size) == size;
+}
+
+bool cancelled(const StreamHooks &hooks)
+{
+    return hooks.cancel && hooks.cancel->load(std::memory_order_relaxed);
+}
+
+// Wipes what held content or key material when a run ends, however it ends.
+struct Wiper {
+    std::vector<Bytes *> buffers;
+    State *state;
+    ~Wiper()
+    {
+        for (Bytes *buffer : buffers)
+            sodium_memzero(buffer->data(), buffer->size());
+        sodium_memzero(state, sizeof *state);
+    }
+};
+} // namespace
+
+qint64 StreamCipher::sealedSize(qint64 contentSize)
+{
+    const qint64 chunks = std::max<qint64>(1, (contentSize + kChunkSize - 1) / kChunkSize);
+    return contentSize + chunks * kTagBytes;
+}
+
+StreamCipher::Status StreamCipher::encrypt(
+    QIODevice &in, QIODevice &out, const StreamKey &key, EncryptedFileHeader &header, const StreamHooks &hooks)
+{
+    State state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header.nonce.data(), key.data());
+    const QByteArray head = header.serialize();
+    if (out.write(head) != head.size())
+        return Status::WriteFailed;
+
+    Bytes current(kChunkSize * kChunksPerBatch);
+    Bytes next(current.size());
+    Bytes sealed(current.size() + kChunksPerBatch * kTagBytes);
+    Wiper wiper { { &current, &next }, &state };
+    qint64 currentSize = readFull(in, current);
+    qint64 done = 0;
+    bool first = true;
+    while (currentSize >= 0) {
+        if (cancelled(hooks))
+            return Status::Cancelled;
+        // Reading one batch ahead tells whether this one holds the last chunk.
+        const qint64 nextSize = currentSize < qint64(current.size()) ? 0 : readFull(in, next);
+        if (nextSize < 0)
+            break;
+        const bool last = nextSize == 0;
+        qint64 at = 0;
+        qint64 sealedLength = 0;
+        do {
+            const qint64 chunk = std::min(kChunkSize, currentSize - at);
+            const bool finalChunk = last && at + chunk == currentSize;
+            unsigned long long length = 0;
+            crypto_secretstream_xchacha20poly1305_push(&state, sealed.data() + sealedLength, &length,
+                current.data() + at, chunk, first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+                first ? head.size() : 0,
+                finalChunk ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                           : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+            first = false;
+            sealedLength += qint64(length);
+            at += chunk;
+        } while (at < currentSize);
+        if (!writeAll(out, sealed, sealedLength))
+            return Status::WriteFailed;
+        done += currentSize;
+        if (hooks.progress)
+            hooks.progress(done);
+        if (last)
+            return Status::Ok;
+        std::swap(current, next);
+        currentSize = nextSize;
+    }
+    return Status::ReadFailed;
+}
+
+StreamCipher::Status StreamCipher::decrypt(
+    QIODevice &in, QIODevice &out, const StreamKey &key, const QByteArray &headerBytes, const StreamHooks &hooks)
+{
+    State state;
+    const auto *streamHeader = reinterpret_cast<const unsigned char *>(headerBytes.constData())
+        + EncryptedFileHeader::kSize - EncryptedFileHeader::kNonceSize;
+    crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader, key.data());
+
+    Bytes current(kSealedChunkSize * kChunksPerBatch);
+    Bytes next(current.size());
+    Bytes plain(kChunkSize * kChunksPerBatch);
+    Wiper wiper { { &plain }, &state };
+    qint64 currentSize = readFull(in, current);
+    if (currentSize == 0)
+        return Status::Incomplete;
+    qint64 done = qint64(headerBytes.size());
+    bool first = true;
+    while (currentSize >= 0) {
+        if (cancelled(hooks))
+            return Status::Cancelled;
+        const qint64 nextSize = currentSize < qint64(current.size()) ? 0 : readFull(in, next);
+        if (nextSize < 0)
+            break;
+        const bool last = nextSize == 0;
+        qint64 at = 0;
+        qint64 plainLength = 0;
+        while (at < currentSize) {
+            const qint64 piece = std::min(kSealedChunkSize, currentSize - at);
+            const bool lastPiece = last && at + piece == currentSize;
+            unsigned long long length = 0;
+            unsigned char tag = 0;
+            if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data() + plainLength, &length, &tag,
+                    current.data() + at, piece,
+                    first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
+                    first ? headerBytes.size() : 0)
+                != 0)
+                return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
+            const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+            if (finalTag && !lastPiece)
+                return Status::DataAfterEnd;
+            if (lastPiece && !finalTag)
+                return Status::Incomplete;
+            first = false;
+            plainLength += qint64(length);
+            at += piece;
+        }
+        if (!writeAll(out, plain, plainLength))
+            return Status::WriteFailed;
+        done += currentSize;
+        if (hooks.progress)
+            hooks.progress(done);
+        if (last)
+            return Status::Ok;
+        std::swap(current, next);
+        currentSize = nextSize;
+    }
+    return Status::ReadFailed;
+}
+
+} // namespace quillane
