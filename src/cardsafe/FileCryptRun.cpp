@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,7 +20,10 @@ namespace {
 using Outcome = FileCryptRun::Outcome;
 using Result = FileCryptRun::Result;
 using Header = EncryptedFileHeader;
-using Writer = std::function<StreamCipher::Status(QIODevice &out)>;
+using Writer = std::function<StreamCipher::Status(QIODevice &out, const StreamHooks &hooks)>;
+
+// Written data handed to the disk at a time while the stream goes on.
+constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
 
 const char kChangedWhileRead[] = "The file changed while it was being read.";
 const char kShortWrite[] = "Not all of the data could be written; the disk may be full.";
@@ -53,17 +57,30 @@ void keepOwner(QSaveFile &target, const QString &path)
 // renames it over the original only once it is complete and on disk.
 // Unbuffered, and every write's count checked: a buffered QSaveFile whose
 // final flush fails (disk full) still commits the cut-off file.
-Result replaceFile(const QString &path, const Writer &write, const CryptoReporter &report)
+Result replaceFile(const QString &path, const Writer &write, const CryptoReporter &report, const StreamHooks &hooks = {})
 {
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return { Outcome::Unwritable, target.errorString() };
     keepOwner(target, path);
+    // The disk starts writing back while we go on encrypting, so the sync
+    // before the rename has little left to wait for.
+    qint64 handedToDisk = 0;
+    StreamHooks writingBack = hooks;
+    writingBack.progress = [&](qint64 done) {
+        const qint64 written = target.pos();
+        if (written - handedToDisk >= kWritebackStep) {
+            ::sync_file_range(target.handle(), handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
+            handedToDisk = written;
+        }
+        if (hooks.progress)
+            hooks.progress(done);
+    };
     const auto fail = [&target](Outcome outcome, const QString &reason = {}) {
         target.cancelWriting();
         return Result { outcome, reason };
     };
-    switch (const StreamCipher::Status status = write(target)) {
+    switch (const StreamCipher::Status status = write(target, writingBack)) {
     case StreamCipher::Status::Ok:
         break;
     case StreamCipher::Status::Cancelled:
@@ -157,7 +174,10 @@ Result FileCryptRun::encryptStream(
     }
     const Result result = replaceFile(
         source.fileName(),
-        [&](QIODevice &out) { return StreamCipher::encrypt(source, out, key, header, hooks); }, report);
+        [&](QIODevice &out, const StreamHooks &writing) {
+            return StreamCipher::encrypt(source, out, key, header, writing);
+        },
+        report, hooks);
     wipe(key);
     return result;
 }
@@ -174,7 +194,10 @@ Result FileCryptRun::decryptStream(QFile &source, const QByteArray &headerBytes,
     }
     const Result result = replaceFile(
         source.fileName(),
-        [&](QIODevice &out) { return StreamCipher::decrypt(source, out, key, headerBytes, hooks); }, report);
+        [&](QIODevice &out, const StreamHooks &writing) {
+            return StreamCipher::decrypt(source, out, key, headerBytes, writing);
+        },
+        report, hooks);
     wipe(key);
     return result;
 }
@@ -198,7 +221,7 @@ Result FileCryptRun::decryptWholeFile(QFile &source, const QString &password, co
     const QByteArray &content = crypto.OutBuffer();
     return replaceFile(
         source.fileName(),
-        [&content](QIODevice &out) {
+        [&content](QIODevice &out, const StreamHooks &) {
             return out.write(content) == content.size() ? StreamCipher::Status::Ok
                                                         : StreamCipher::Status::WriteFailed;
         },
