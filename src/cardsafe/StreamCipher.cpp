@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <tuple>
-#include <vector>
+#include <memory>
 
 namespace quillane {
 namespace {
 using State = crypto_secretstream_xchacha20poly1305_state;
-using Bytes = std::vector<unsigned char>;
 
 constexpr qint64 kTagBytes = crypto_secretstream_xchacha20poly1305_ABYTES;
 // Chunks read, sealed or opened, and written at a time: fewer system calls.
@@ -21,23 +20,53 @@ static_assert(crypto_secretstream_xchacha20poly1305_KEYBYTES == std::tuple_size_
 static_assert(crypto_secretstream_xchacha20poly1305_HEADERBYTES == EncryptedFileHeader::kNonceSize);
 static_assert(StreamCipher::kSealedChunkSize == StreamCipher::kChunkSize + kTagBytes);
 
+// A buffer left uninitialised: a fresh page costs a fault, which on some
+// virtual machines is dear, so only the bytes used are ever touched, and only
+// those are wiped at the end.
+class Buffer {
+public:
+    explicit Buffer(qint64 size)
+        : m_bytes(new unsigned char[std::size_t(size)])
+        , m_size(size)
+    {
+    }
+    ~Buffer() { sodium_memzero(m_bytes.get(), std::size_t(m_used)); }
+    Buffer(const Buffer &) = delete;
+    Buffer &operator=(const Buffer &) = delete;
+
+    unsigned char *data() { return m_bytes.get(); }
+    qint64 size() const { return m_size; }
+    void used(qint64 bytes) { m_used = std::max(m_used, bytes); }
+
+private:
+    std::unique_ptr<unsigned char[]> m_bytes;
+    qint64 m_size;
+    qint64 m_used = 0;
+};
+
+// Units (chunks) per batch: all of a short input, else a whole batch.
+qint64 batchUnits(const QIODevice &in, qint64 unit)
+{
+    return std::clamp<qint64>(std::max<qint64>(in.bytesAvailable(), 0) / unit + 1, 1, kChunksPerBatch);
+}
+
 // Reads until the buffer is full or the input ends; the count, or -1.
-qint64 readFull(QIODevice &in, Bytes &buffer)
+qint64 readFull(QIODevice &in, Buffer &buffer)
 {
     qint64 filled = 0;
-    const auto size = qint64(buffer.size());
-    while (filled < size) {
-        const qint64 got = in.read(reinterpret_cast<char *>(buffer.data()) + filled, size - filled);
+    while (filled < buffer.size()) {
+        const qint64 got = in.read(reinterpret_cast<char *>(buffer.data()) + filled, buffer.size() - filled);
         if (got < 0)
             return -1;
         if (got == 0)
             break;
         filled += got;
     }
+    buffer.used(filled);
     return filled;
 }
 
-bool writeAll(QIODevice &out, const Bytes &buffer, qint64 size)
+bool writeAll(QIODevice &out, Buffer &buffer, qint64 size)
 {
     return out.write(reinterpret_cast<const char *>(buffer.data()), size) == size;
 }
@@ -47,16 +76,10 @@ bool cancelled(const StreamHooks &hooks)
     return hooks.cancel && hooks.cancel->load(std::memory_order_relaxed);
 }
 
-// Wipes what held content or key material when a run ends, however it ends.
-struct Wiper {
-    std::vector<Bytes *> buffers;
+// Wipes the stream's state when a run ends, however it ends.
+struct StateWiper {
     State *state;
-    ~Wiper()
-    {
-        for (Bytes *buffer : buffers)
-            sodium_memzero(buffer->data(), buffer->size());
-        sodium_memzero(state, sizeof *state);
-    }
+    ~StateWiper() { sodium_memzero(state, sizeof *state); }
 };
 } // namespace
 
@@ -75,18 +98,19 @@ StreamCipher::Status StreamCipher::encrypt(
     if (out.write(head) != head.size())
         return Status::WriteFailed;
 
-    Bytes current(kChunkSize * kChunksPerBatch);
-    Bytes next(current.size());
-    Bytes sealed(current.size() + kChunksPerBatch * kTagBytes);
-    Wiper wiper { { &current, &next }, &state };
-    qint64 currentSize = readFull(in, current);
+    const qint64 units = batchUnits(in, kChunkSize);
+    std::array<Buffer, 2> plain { Buffer(units * kChunkSize), Buffer(units * kChunkSize) };
+    Buffer sealed(units * kSealedChunkSize);
+    StateWiper wiper { &state };
+    int current = 0;
+    qint64 currentSize = readFull(in, plain[current]);
     qint64 done = 0;
     bool first = true;
     while (currentSize >= 0) {
         if (cancelled(hooks))
             return Status::Cancelled;
         // Reading one batch ahead tells whether this one holds the last chunk.
-        const qint64 nextSize = currentSize < qint64(current.size()) ? 0 : readFull(in, next);
+        const qint64 nextSize = currentSize < plain[current].size() ? 0 : readFull(in, plain[1 - current]);
         if (nextSize < 0)
             break;
         const bool last = nextSize == 0;
@@ -97,7 +121,7 @@ StreamCipher::Status StreamCipher::encrypt(
             const bool finalChunk = last && at + chunk == currentSize;
             unsigned long long length = 0;
             crypto_secretstream_xchacha20poly1305_push(&state, sealed.data() + sealedLength, &length,
-                current.data() + at, chunk, first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+                plain[current].data() + at, chunk, first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
                 first ? head.size() : 0,
                 finalChunk ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
                            : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
@@ -112,7 +136,7 @@ StreamCipher::Status StreamCipher::encrypt(
             hooks.progress(done);
         if (last)
             return Status::Ok;
-        std::swap(current, next);
+        current = 1 - current;
         currentSize = nextSize;
     }
     return Status::ReadFailed;
@@ -126,11 +150,12 @@ StreamCipher::Status StreamCipher::decrypt(
         + EncryptedFileHeader::kSize - EncryptedFileHeader::kNonceSize;
     crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader, key.data());
 
-    Bytes current(kSealedChunkSize * kChunksPerBatch);
-    Bytes next(current.size());
-    Bytes plain(kChunkSize * kChunksPerBatch);
-    Wiper wiper { { &plain }, &state };
-    qint64 currentSize = readFull(in, current);
+    const qint64 units = batchUnits(in, kSealedChunkSize);
+    std::array<Buffer, 2> sealed { Buffer(units * kSealedChunkSize), Buffer(units * kSealedChunkSize) };
+    Buffer plain(units * kChunkSize);
+    StateWiper wiper { &state };
+    int current = 0;
+    qint64 currentSize = readFull(in, sealed[current]);
     if (currentSize == 0)
         return Status::Incomplete;
     qint64 done = qint64(headerBytes.size());
@@ -138,7 +163,7 @@ StreamCipher::Status StreamCipher::decrypt(
     while (currentSize >= 0) {
         if (cancelled(hooks))
             return Status::Cancelled;
-        const qint64 nextSize = currentSize < qint64(current.size()) ? 0 : readFull(in, next);
+        const qint64 nextSize = currentSize < sealed[current].size() ? 0 : readFull(in, sealed[1 - current]);
         if (nextSize < 0)
             break;
         const bool last = nextSize == 0;
@@ -150,7 +175,7 @@ StreamCipher::Status StreamCipher::decrypt(
             unsigned long long length = 0;
             unsigned char tag = 0;
             if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data() + plainLength, &length, &tag,
-                    current.data() + at, piece,
+                    sealed[current].data() + at, piece,
                     first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
                     first ? headerBytes.size() : 0)
                 != 0)
@@ -162,6 +187,7 @@ StreamCipher::Status StreamCipher::decrypt(
                 return Status::Incomplete;
             first = false;
             plainLength += qint64(length);
+            plain.used(plainLength);
             at += piece;
         }
         if (!writeAll(out, plain, plainLength))
@@ -171,7 +197,7 @@ StreamCipher::Status StreamCipher::decrypt(
             hooks.progress(done);
         if (last)
             return Status::Ok;
-        std::swap(current, next);
+        current = 1 - current;
         currentSize = nextSize;
     }
     return Status::ReadFailed;
