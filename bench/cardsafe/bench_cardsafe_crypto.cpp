@@ -1,12 +1,11 @@
-// Throughput of file encryption and decryption on a 64 MiB file with the key
-// derivation left out, beside `openssl enc -aes-256-ctr` on the same file, and
-// the time of one key derivation at the cost new files get.
+// File encryption and decryption in place on a 64 MiB file, key derivation
+// left out, beside `age` on the same file; the peak resident growth of a run
+// over a 256 MiB file; the time of one key derivation at the cost new files get.
 
 #include "cardsafe/FileCryptRun.h"
 #include "cardsafe/clsCrypto.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -17,21 +16,25 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 using namespace quillane;
 
 namespace {
-constexpr int kMiB = 1024 * 1024;
-constexpr int kSize = 64 * kMiB;
+constexpr qint64 kMiB = 1024 * 1024;
+constexpr qint64 kSize = 64 * kMiB;
+constexpr qint64 kLargeSize = 256 * kMiB;
 constexpr int kRounds = 3;
-constexpr double kTarget = 0.7;
+constexpr KdfCost kCheapest { 1, 8 };
 
-// Best of a few rounds, in seconds.
-double best(const std::function<bool()> &round)
+// Best of a few rounds, in seconds; a round that prepares runs untimed first.
+double best(const std::function<bool()> &prepare, const std::function<bool()> &round)
 {
     double fastest = 1e9;
     for (int i = 0; i < kRounds; ++i) {
+        if (prepare && !prepare())
+            return -1;
         QElapsedTimer timer;
         timer.start();
         if (!round())
@@ -41,26 +44,76 @@ double best(const std::function<bool()> &round)
     return fastest;
 }
 
-bool runOpenssl(const QStringList &arguments)
+bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
     QProcess process;
-    process.start(QStringLiteral("openssl"), arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+    process.start(program, arguments);
+    const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
         && process.exitCode() == 0;
+    if (output)
+        *output = process.readAllStandardOutput();
+    return ok;
 }
 
-void row(const char *what, double seconds, double reference = 0)
+bool writeFile(const QString &path, qint64 size)
+{
+    QByteArray block(kMiB, Qt::Uninitialized);
+    randombytes_buf(block.data(), std::size_t(block.size()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (qint64 written = 0; written < size; written += block.size())
+        if (file.write(block) != block.size())
+            return false;
+    return true;
+}
+
+// A line of /proc/self/status in KiB: VmRSS (resident now) or VmHWM (peak).
+long statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field)) + 1).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+const CryptoReporter report = [](const CryptoMessage &message) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
+};
+
+bool replaced(const FileCryptRun::Result &result)
+{
+    return result.outcome == FileCryptRun::Outcome::Replaced;
+}
+
+void row(const char *what, double seconds, qint64 size, const char *peer = nullptr, double peerSeconds = 0)
 {
     if (seconds < 0) {
-        std::printf("  %-44s failed\n", what);
+        std::printf("  %-40s failed\n", what);
         return;
     }
-    const double rate = kSize / double(kMiB) / seconds;
-    if (reference > 0)
-        std::printf("  %-44s %8.1f ms %8.0f MiB/s  %.2fx openssl%s\n", what, seconds * 1e3, rate,
-            reference / seconds, reference / seconds >= kTarget ? "" : "  (below the 0.7x target)");
-    else
-        std::printf("  %-44s %8.1f ms %8.0f MiB/s\n", what, seconds * 1e3, rate);
+    std::printf("  %-40s %8.1f ms %7.0f MiB/s", what, seconds * 1e3, size / double(kMiB) / seconds);
+    if (peer && peerSeconds > 0)
+        std::printf("   %.2fx %s's time%s", seconds / peerSeconds, peer,
+            seconds <= peerSeconds ? "" : "  (above the 1.0x goal)");
+    std::printf("\n");
+}
+
+// Run in a process of its own, so nothing else has raised its peak: the
+// growth of the peak resident size over an encryption and a decryption in
+// place of a 256 MiB file, with the default key derivation or the cheapest.
+int measurePeak(const QString &path, bool defaultCost)
+{
+    clsCrypto::setKdfCostForTesting(defaultCost ? KdfCost {} : kCheapest);
+    const long before = statusKiB("VmRSS");
+    if (!replaced(FileCryptRun::encrypt(path, "password", report))
+        || !replaced(FileCryptRun::decrypt(path, "password", report)))
+        return 1;
+    std::printf("%ld\n", statusKiB("VmHWM") - before);
+    return 0;
 }
 } // namespace
 
@@ -69,104 +122,79 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (sodium_init() < 0)
         return 1;
+    const QStringList arguments = app.arguments();
+    if (arguments.size() == 4 && arguments[1] == "--peak")
+        return measurePeak(arguments[2], arguments[3] == "default");
+
     QTemporaryDir dir;
     const QString plainPath = dir.filePath("plain.bin");
     const QString workPath = dir.filePath("work.ccf");
-    const QString opensslPath = dir.filePath("openssl.out");
-
-    QByteArray content(kSize, Qt::Uninitialized);
-    randombytes_buf(content.data(), std::size_t(content.size()));
-    QFile plain(plainPath);
-    if (!plain.open(QIODevice::WriteOnly) || plain.write(content) != content.size())
+    if (!writeFile(plainPath, kSize))
         return 1;
-    plain.close();
     const auto reset = [&] {
         QFile::remove(workPath);
         return QFile::copy(plainPath, workPath);
     };
-    const CryptoReporter report = [](const CryptoMessage &message) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(message.title), qPrintable(message.text));
-    };
+    clsCrypto::setKdfCostForTesting(kCheapest);
 
-    // The key derivation at its least cost takes microseconds.
-    clsCrypto::setKdfCostForTesting({ 1, 8 });
+    std::printf("cardsafe: 64 MiB in place (written durably), key derivation excluded, best of %d\n", kRounds);
+    const double encrypt = best(reset, [&] { return replaced(FileCryptRun::encrypt(workPath, "password", report)); });
+    const QString sealedPath = dir.filePath("sealed.ccf");
+    QFile::remove(sealedPath);
+    if (!QFile::copy(workPath, sealedPath))
+        return 1;
+    const double decrypt = best([&] { QFile::remove(workPath); return QFile::copy(sealedPath, workPath); },
+        [&] { return replaced(FileCryptRun::decrypt(workPath, "password", report)); });
 
-    std::printf("cardsafe: 64 MiB, key derivation excluded, best of %d\n", kRounds);
-    const QString key = QStringLiteral("00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff");
-    const QString iv = QStringLiteral("0102030405060708090a0b0c0d0e0f10");
-    const double opensslEncrypt = best([&] {
-        return runOpenssl(
-            { "enc", "-aes-256-ctr", "-K", key, "-iv", iv, "-in", plainPath, "-out", opensslPath });
-    });
-    const double opensslDecrypt = best([&] {
-        return runOpenssl({ "enc", "-d", "-aes-256-ctr", "-K", key, "-iv", iv, "-in", opensslPath, "-out",
-            dir.filePath("openssl.back") });
-    });
-    row("openssl enc -aes-256-ctr, file to file", opensslEncrypt);
-    row("openssl enc -d -aes-256-ctr, file to file", opensslDecrypt);
-
-    double fileEncrypt = 1e9;
-    double fileDecrypt = 1e9;
-    for (int i = 0; i < kRounds; ++i) {
-        if (!reset())
+    const QString age = QStandardPaths::findExecutable(QStringLiteral("age"));
+    const QString ageKeygen = QStandardPaths::findExecutable(QStringLiteral("age-keygen"));
+    double ageEncrypt = -1;
+    double ageDecrypt = -1;
+    if (!age.isEmpty() && !ageKeygen.isEmpty()) {
+        const QString identity = dir.filePath("age.key");
+        QByteArray recipient;
+        if (!runTool(ageKeygen, { "-o", identity }) || !runTool(ageKeygen, { "-y", identity }, &recipient))
             return 1;
-        QElapsedTimer timer;
-        timer.start();
-        if (FileCryptRun::encrypt(workPath, "password", report).outcome != FileCryptRun::Outcome::Replaced)
-            return 1;
-        fileEncrypt = std::min(fileEncrypt, timer.nsecsElapsed() / 1e9);
-        timer.restart();
-        if (FileCryptRun::decrypt(workPath, "password", report).outcome != FileCryptRun::Outcome::Replaced)
-            return 1;
-        fileDecrypt = std::min(fileDecrypt, timer.nsecsElapsed() / 1e9);
+        const QString ageOut = dir.filePath("age.out");
+        const QString ageBack = dir.filePath("age.back");
+        ageEncrypt = best({}, [&] {
+            return runTool(age, { "-e", "-r", QString::fromLatin1(recipient.trimmed()), "-o", ageOut, plainPath });
+        });
+        ageDecrypt = best({}, [&] { return runTool(age, { "-d", "-i", identity, "-o", ageBack, ageOut }); });
+        row("age -e -r, file to file", ageEncrypt, kSize);
+        row("age -d -i, file to file", ageDecrypt, kSize);
+    } else {
+        std::printf("  age not installed (apt-get install age): comparison with age skipped\n");
     }
-    row("encrypt in place, file to file", fileEncrypt, opensslEncrypt);
-    row("decrypt in place, file to file", fileDecrypt, opensslDecrypt);
+    row("encrypt in place", encrypt, kSize, "age", ageEncrypt);
+    row("decrypt in place", decrypt, kSize, "age", ageDecrypt);
+    QFile::remove(workPath);
+    QFile::remove(sealedPath);
+    QFile::remove(plainPath);
 
-    QByteArray sealed;
-    const double memoryEncrypt = best([&] {
-        clsCrypto crypto(report);
-        crypto.setPassword("password");
-        crypto.setInBuffer(content);
-        const bool ok = crypto.HashFile() && crypto.GeneratePasswordKey() && crypto.EncryptFileData();
-        sealed = crypto.OutBuffer();
-        return ok;
-    });
-    const double memoryDecrypt = best([&] {
-        clsCrypto crypto(report);
-        crypto.setPassword("password");
-        crypto.setInBuffer(sealed);
-        return crypto.GeneratePasswordKey() && crypto.DecryptFileData() && crypto.OutBuffer() == content;
-    });
-    row("engine encrypt, in memory", memoryEncrypt);
-    row("engine decrypt, in memory", memoryDecrypt);
-
-    // The two parts of the engine's work that no implementation can skip:
-    // the record's MD5 digest and the cipher itself, one after the other.
-    const double md5
-        = best([&] { return QCryptographicHash::hash(content, QCryptographicHash::Md5).size() == 16; });
-    QByteArray cipherText(content.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES, Qt::Uninitialized);
-    const double aead = best([&] {
-        unsigned char key[crypto_aead_xchacha20poly1305_ietf_KEYBYTES] = {};
-        unsigned char nonce[crypto_aead_xchacha20poly1305_ietf_NPUBBYTES] = {};
-        unsigned long long length = 0;
-        return crypto_aead_xchacha20poly1305_ietf_encrypt(
-                   reinterpret_cast<unsigned char *>(cipherText.data()), &length,
-                   reinterpret_cast<const unsigned char *>(content.constData()), content.size(), nullptr, 0,
-                   nullptr, nonce, key)
-            == 0;
-    });
-    row("of which MD5 of the content", md5);
-    row("of which XChaCha20-Poly1305", aead);
+    const QString largePath = dir.filePath("large.bin");
+    if (!writeFile(largePath, kLargeSize))
+        return 1;
+    const KdfCost cost = clsCrypto::defaultKdfCost();
+    for (const bool defaultCost : { false, true }) {
+        QByteArray growth;
+        if (!runTool(QCoreApplication::applicationFilePath(),
+                { "--peak", largePath, defaultCost ? "default" : "cheapest" }, &growth))
+            return 1;
+        const double growthMiB = growth.trimmed().toLong() / 1024.0;
+        const double bound = (defaultCost ? cost.memLimitKiB / 1024.0 : 0) + 16;
+        std::printf("  %-40s %8.1f MiB  (bound %.0f MiB: key derivation + 16 MiB)%s\n",
+            defaultCost ? "peak RSS growth, 256 MiB, default key" : "peak RSS growth, 256 MiB, cheapest key",
+            growthMiB, bound, growthMiB <= bound ? "" : "  ABOVE THE BOUND");
+    }
 
     clsCrypto::setKdfCostForTesting({});
-    const KdfCost cost = clsCrypto::defaultKdfCost();
-    const double kdf = best([&] {
+    const double kdf = best({}, [&] {
         clsCrypto crypto(report);
         crypto.setPassword("password");
         return crypto.GeneratePasswordKey() && crypto.EncryptMessageData();
     });
-    std::printf("  %-44s %8.1f ms\n",
+    std::printf("  %-40s %8.1f ms  (goal 300-1000 ms)\n",
         qPrintable(QStringLiteral("key derivation (Argon2id, %1 passes, %2 MiB)")
                        .arg(cost.opsLimit)
                        .arg(cost.memLimitKiB / 1024)),

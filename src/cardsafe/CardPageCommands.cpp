@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <utility>
+
 namespace quillane {
 namespace {
 
@@ -145,6 +147,8 @@ void CardPageCommands::followEncryptionWindow(frmmainFileEncript *window)
         Qt::UniqueConnection);
     connect(window, &frmmainFileEncript::fileDecrypted, this, &CardPageCommands::fileDecrypted,
         Qt::UniqueConnection);
+    connect(window, &frmmainFileEncript::runningChanged, this, &CardPageCommands::encryptionRunning,
+        Qt::UniqueConnection);
 }
 
 void CardPageCommands::fileEncrypted()
@@ -155,6 +159,24 @@ void CardPageCommands::fileEncrypted()
 void CardPageCommands::fileDecrypted()
 {
     m_page.ComDe->setEnabled(false);
+}
+
+// While a file is encrypted or decrypted, nothing here may start another run
+// or end the program under it.
+void CardPageCommands::encryptionRunning(bool running)
+{
+    if (running) {
+        m_heldDuringRun.clear();
+        for (QObject *control : std::initializer_list<QObject *> {
+                 m_page.ComDecrypt, m_page.ComDe, m_page.Command1, m_page.mnuExit }) {
+            m_heldDuringRun.append({ control, control->property("enabled").toBool() });
+            control->setProperty("enabled", false);
+        }
+        return;
+    }
+    for (const auto &[control, enabled] : std::as_const(m_heldDuringRun))
+        control->setProperty("enabled", enabled);
+    m_heldDuringRun.clear();
 }
 
 } // namespace quillane

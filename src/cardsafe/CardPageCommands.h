@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPair>
 
 namespace quillane {
 
@@ -30,8 +32,11 @@ private:
     void followEncryptionWindow(frmmainFileEncript *window);
     void fileEncrypted();
     void fileDecrypted();
+    void encryptionRunning(bool running);
 
     frmCheck4 &m_page;
+    // What a run disabled, to be given back when it ends.
+    QList<QPair<QObject *, bool>> m_heldDuringRun;
 };
 
 } // namespace quillane

@@ -46,7 +46,7 @@ EncryptedFileHeader::Status EncryptedFileHeader::parse(const QByteArray &bytes, 
         return Status::Truncated;
     EncryptedFileHeader read;
     read.version = quint8(bytes[kVersionAt]);
-    if (read.version != kVersion)
+    if (read.version != kVersionWholeFile && read.version != kVersionStream)
         return Status::UnknownVersion;
     read.kdf = quint8(bytes[kKdfAt]);
     if (read.kdf != kKdfArgon2id13)

@@ -1,6 +1,7 @@
 #include "cardsafe/FileCryptRun.h"
 
 #include "cardsafe/LargeBuffer.h"
+#include "cardsafe/PasswordKey.h"
 #include "cardsafe/SecretWipe.h"
 #include "fieldfile/WholeFileWrite.h"
 
@@ -8,67 +9,224 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 namespace quillane {
+namespace {
+using Outcome = FileCryptRun::Outcome;
+using Result = FileCryptRun::Result;
+using Header = EncryptedFileHeader;
+using Writer = std::function<StreamCipher::Status(QIODevice &out, const StreamHooks &hooks)>;
 
-FileCryptRun::Result FileCryptRun::encrypt(
-    const QString &path, const QString &password, const CryptoReporter &report)
+// Written data handed to the disk at a time while the stream goes on.
+constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
+
+const char kChangedWhileRead[] = "The file changed while it was being read.";
+const char kShortWrite[] = "Not all of the data could be written; the disk may be full.";
+
+QString readError(const QFile &source)
 {
-    return run(path, password, report, true);
+    return source.error() != QFileDevice::NoError ? source.errorString() : QString::fromLatin1(kChangedWhileRead);
 }
 
-FileCryptRun::Result FileCryptRun::decrypt(
-    const QString &path, const QString &password, const CryptoReporter &report)
+// A rename would replace a read-only file too; the mode bits count as well,
+// so root doesn't overwrite a read-only file.
+bool replaceable(const QString &path)
 {
-    return run(path, password, report, false);
+    const QFileInfo info(path);
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return info.isWritable() && (info.permissions() & anyWrite);
 }
 
-FileCryptRun::Result FileCryptRun::run(
-    const QString &path, const QString &password, const CryptoReporter &report, bool encrypting)
+// The new file gets the old one's owner where we may give it (as root);
+// QSaveFile already keeps the mode.
+void keepOwner(QSaveFile &target, const QString &path)
+{
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) == 0
+        && ::fchown(target.handle(), old.st_uid, old.st_gid) != 0) {
+        // Not ours to give (we aren't root): the new file stays ours.
+    }
+}
+
+// Writes the new content through a temporary file beside the original and
+// renames it over the original only once it is complete and on disk.
+// Unbuffered, and every write's count checked: a buffered QSaveFile whose
+// final flush fails (disk full) still commits the cut-off file.
+Result replaceFile(const QString &path, const Writer &write, const CryptoReporter &report, const StreamHooks &hooks = {})
+{
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return { Outcome::Unwritable, target.errorString() };
+    keepOwner(target, path);
+    // The disk starts writing back while we go on encrypting, so the sync
+    // before the rename has little left to wait for.
+    qint64 handedToDisk = 0;
+    StreamHooks writingBack = hooks;
+    writingBack.progress = [&](qint64 done) {
+        const qint64 written = target.pos();
+        if (written - handedToDisk >= kWritebackStep) {
+            ::sync_file_range(target.handle(), handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
+            handedToDisk = written;
+        }
+        if (hooks.progress)
+            hooks.progress(done);
+    };
+    const auto fail = [&target](Outcome outcome, const QString &reason = {}) {
+        target.cancelWriting();
+        return Result { outcome, reason };
+    };
+    switch (const StreamCipher::Status status = write(target, writingBack)) {
+    case StreamCipher::Status::Ok:
+        break;
+    case StreamCipher::Status::Cancelled:
+        return fail(Outcome::Cancelled);
+    case StreamCipher::Status::ReadFailed:
+        return fail(Outcome::Unreadable, QString::fromLatin1(kChangedWhileRead));
+    case StreamCipher::Status::WriteFailed:
+        return fail(Outcome::Unwritable,
+            target.error() != QFileDevice::NoError ? target.errorString() : QString::fromLatin1(kShortWrite));
+    default:
+        if (report)
+            report(streamFailure(status));
+        return fail(Outcome::Refused);
+    }
+    if (!target.commit()) {
+        const QString reason
+            = target.error() != QFileDevice::NoError ? target.errorString() : QString::fromLatin1(kShortWrite);
+        return fail(Outcome::Unwritable, reason);
+    }
+    return { Outcome::Replaced, {} };
+}
+
+// The key for header, or false after reporting why there is none.
+bool deriveKey(const QString &password, const Header &header, StreamKey &key, const CryptoReporter &report)
+{
+    QByteArray passwordBytes = password.toUtf8();
+    const bool derived = derivePasswordKey(passwordBytes, header, key);
+    wipe(passwordBytes);
+    if (!derived && report)
+        report(engineError(QString::fromLatin1(enginetexts::kOutOfMemory)));
+    return derived;
+}
+
+bool cancelled(const StreamHooks &hooks)
+{
+    return hooks.cancel && hooks.cancel->load();
+}
+} // namespace
+
+Result FileCryptRun::encrypt(
+    const QString &path, const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
 {
     QFile source(path);
     // Unbuffered: no copy of the content is left behind in a read buffer.
     if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return { Outcome::Unreadable, source.errorString() };
+    if (!replaceable(path))
+        return { Outcome::ReadOnly, {} };
+    return encryptStream(source, password, report, hooks);
+}
+
+Result FileCryptRun::decrypt(
+    const QString &path, const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
+{
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return { Outcome::Unreadable, source.errorString() };
+    if (!replaceable(path))
+        return { Outcome::ReadOnly, {} };
+    const QByteArray head = source.read(Header::kSize);
+    Header header;
+    const Header::Status status = Header::parse(head, header);
+    const bool older
+        = status == Header::Status::NoMagic || (status == Header::Status::Ok && header.version == Header::kVersionWholeFile);
+    if (older) {
+        if (!source.seek(0))
+            return { Outcome::Unreadable, readError(source) };
+        return decryptWholeFile(source, password, report);
+    }
+    if (status != Header::Status::Ok) {
+        // Refused before any key derivation or allocation it would ask for.
+        if (report)
+            report(headerFailure(status, head));
+        return { Outcome::Refused, {} };
+    }
+    return decryptStream(source, head, header, password, report, hooks);
+}
+
+Result FileCryptRun::encryptStream(
+    QFile &source, const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
+{
+    Header header;
+    header.cost = clsCrypto::kdfCost();
+    randombytes_buf(header.salt.data(), header.salt.size());
+    StreamKey key;
+    if (!deriveKey(password, header, key, report))
+        return { Outcome::Refused, {} };
+    if (cancelled(hooks)) {
+        wipe(key);
+        return { Outcome::Cancelled, {} };
+    }
+    const Result result = replaceFile(
+        source.fileName(),
+        [&](QIODevice &out, const StreamHooks &writing) {
+            return StreamCipher::encrypt(source, out, key, header, writing);
+        },
+        report, hooks);
+    wipe(key);
+    return result;
+}
+
+Result FileCryptRun::decryptStream(QFile &source, const QByteArray &headerBytes, const Header &header,
+    const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
+{
+    StreamKey key;
+    if (!deriveKey(password, header, key, report))
+        return { Outcome::Refused, {} };
+    if (cancelled(hooks)) {
+        wipe(key);
+        return { Outcome::Cancelled, {} };
+    }
+    const Result result = replaceFile(
+        source.fileName(),
+        [&](QIODevice &out, const StreamHooks &writing) {
+            return StreamCipher::decrypt(source, out, key, headerBytes, writing);
+        },
+        report, hooks);
+    wipe(key);
+    return result;
+}
+
+// Version 1 and Windows-provider files: small card files, read whole.
+Result FileCryptRun::decryptWholeFile(QFile &source, const QString &password, const CryptoReporter &report)
+{
     QByteArray bytes = largeBuffer(source.size());
     const bool readWhole = source.read(bytes.data(), bytes.size()) == bytes.size() && source.atEnd();
-    const QString readError = source.error() != QFileDevice::NoError
-        ? source.errorString()
-        : QStringLiteral("The file changed while it was being read.");
-    source.close();
     if (!readWhole) {
         wipe(bytes);
-        return { Outcome::Unreadable, readError };
+        return { Outcome::Unreadable, readError(source) };
     }
-    // Refused before any work: a rename would replace a read-only file too.
-    // The mode bits count as well, so root doesn't overwrite a read-only file.
-    const QFileInfo info(path);
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    if (!info.isWritable() || !(info.permissions() & anyWrite)) {
-        wipe(bytes);
-        return { Outcome::ReadOnly, {} };
-    }
-
     clsCrypto crypto(report);
     crypto.setPassword(password);
     crypto.setInBuffer(std::move(bytes));
-    const bool done = encrypting
-        ? crypto.HashFile() && crypto.GeneratePasswordKey() && crypto.EncryptFileData()
-        : crypto.GeneratePasswordKey() && crypto.DecryptFileData();
-    if (!done)
+    if (!(crypto.GeneratePasswordKey() && crypto.DecryptFileData()))
         return { Outcome::Refused, {} };
     crypto.DestroySessionKey();
-    if (crypto.OutBuffer().isEmpty())
-        return { Outcome::EmptyResult, {} };
-
-    // Unbuffered, and the write's count checked: a buffered QSaveFile whose
-    // final flush fails (disk full) still commits the cut-off file.
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return { Outcome::Unwritable, target.errorString() };
-    const QString reason = writeWholeAndCommit(target, crypto.OutBuffer());
-    if (!reason.isEmpty())
-        return { Outcome::Unwritable, reason };
-    return { Outcome::Replaced, {} };
+    // An empty content is written too: the empty file comes back.
+    const QByteArray &content = crypto.OutBuffer();
+    return replaceFile(
+        source.fileName(),
+        [&content](QIODevice &out, const StreamHooks &) {
+            return writeFully(out, content.constData(), content.size()) ? StreamCipher::Status::Ok
+                                                                        : StreamCipher::Status::WriteFailed;
+        },
+        report);
 }
 
 } // namespace quillane

@@ -2,8 +2,10 @@
 
 #include "cardsafe/LargeBuffer.h"
 #include "cardsafe/LegacyCipher.h"
+#include "cardsafe/PasswordKey.h"
 #include "cardsafe/SecretWipe.h"
 
+#include <QBuffer>
 #include <QByteArrayView>
 #include <QCryptographicHash>
 
@@ -17,23 +19,7 @@
 namespace quillane {
 namespace {
 using Header = EncryptedFileHeader;
-
-const char kErrorTitle[] = "Encryption Error";
-const char kCorruptedTitle[] = "File Error";
-const char kCorrupted[] = "File has been corrupted since original encryption!";
-const char kInitFailed[] = "Unable to initialize the encryption library!";
-const char kNoKey[] = "No key has been generated from the password!";
-const char kOutOfMemory[] = "Not enough memory to generate the key from the password!";
-const char kEncryptFailed[] = "The content is too large to encrypt!";
-const char kWrongPassword[] = "Wrong password, or the file has been changed since it was encrypted!";
-const char kLegacyWrongPassword[]
-    = "Wrong password, or the file is not encrypted or has been changed since it was encrypted!";
-const char kNotEncrypted[] = "This file is not encrypted, or it has been damaged!";
-const char kIncomplete[] = "The encrypted file is incomplete!";
-const char kUnknownVersion[] = "This file was encrypted in a format this program doesn't know (version %1)!";
-const char kBadHeader[] = "The encryption header of this file is damaged!";
-const char kLegacyUnavailable[]
-    = "Unable to load OpenSSL's legacy provider, which older encrypted files need!";
+using namespace enginetexts;
 
 // Argon2id at libsodium's "moderate" cost: well above OWASP's minimum
 // (2 passes over 19 MiB), about 0.6 s on a current desktop.
@@ -43,7 +29,6 @@ KdfCost testCost;
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
 static_assert(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES == Header::kNonceSize);
 static_assert(crypto_aead_xchacha20poly1305_ietf_ABYTES == Header::kTagSize);
-static_assert(crypto_pwhash_SALTBYTES == Header::kSaltSize);
 
 // The record is the digest's length as two decimal digits, the digest, then
 // the content. A shorter text has what there is of the digest and no content.
@@ -143,23 +128,20 @@ bool clsCrypto::EncryptMessageData()
         return false;
     if (!m_keyGenerated)
         return failWith(QString::fromLatin1(kNoKey));
-    if (std::size_t(m_inBuffer.size()) > crypto_aead_xchacha20poly1305_ietf_MESSAGEBYTES_MAX)
-        return failWith(QString::fromLatin1(kEncryptFailed));
 
     Header header;
     header.cost = kdfCost();
     randombytes_buf(header.salt.data(), header.salt.size());
-    randombytes_buf(header.nonce.data(), header.nonce.size());
     if (!deriveKey(header))
         return false;
-
-    const QByteArray head = header.serialize();
-    QByteArray sealed = largeBuffer(Header::kSize + m_inBuffer.size() + Header::kTagSize);
-    std::memcpy(sealed.data(), head.constData(), Header::kSize);
-    unsigned long long sealedLength = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        reinterpret_cast<unsigned char *>(sealed.data()) + Header::kSize, &sealedLength, bytesOf(m_inBuffer),
-        m_inBuffer.size(), bytesOf(head), Header::kSize, nullptr, header.nonce.data(), m_sessionKey.data());
+    // Room for all of it at once: no reallocation leaves a copy behind.
+    QByteArray sealed = largeBuffer(Header::kSize + StreamCipher::sealedSize(m_inBuffer.size()));
+    sealed.resize(0);
+    QBuffer in(&m_inBuffer);
+    QBuffer out(&sealed);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    StreamCipher::encrypt(in, out, m_sessionKey, header);
     replaceOutBuffer(std::move(sealed));
     return true;
 }
@@ -181,6 +163,7 @@ bool clsCrypto::DecryptMessageData()
         return false;
     if (!m_keyGenerated)
         return failWith(QString::fromLatin1(kNoKey));
+    m_decryptedStream = false;
     return Header::startsWithMagic(m_inBuffer) ? decryptOwnFormat() : decryptLegacy();
 }
 
@@ -194,19 +177,9 @@ bool clsCrypto::HashFile()
     return true;
 }
 
+// Each chunk's tag proves the content unchanged: no digest record any more.
 bool clsCrypto::EncryptFileData()
 {
-    if (!ready())
-        return false;
-    const QByteArray prefix = QByteArray::number(m_hashLength);
-    QByteArray record = largeBuffer(prefix.size() + m_hashValue.size() + m_inBuffer.size());
-    char *to = record.data();
-    std::memcpy(to, prefix.constData(), std::size_t(prefix.size()));
-    std::memcpy(to + prefix.size(), m_hashValue.constData(), std::size_t(m_hashValue.size()));
-    std::memcpy(
-        to + prefix.size() + m_hashValue.size(), m_inBuffer.constData(), std::size_t(m_inBuffer.size()));
-    wipe(m_inBuffer);
-    m_inBuffer = std::move(record);
     return EncryptMessageData();
 }
 
@@ -214,6 +187,8 @@ bool clsCrypto::DecryptFileData()
 {
     if (!DecryptMessageData())
         return false;
+    if (m_decryptedStream)
+        return true;
     QByteArrayView digest;
     QByteArrayView content;
     if (splitRecord(m_outBuffer, digest, content)) {
@@ -228,7 +203,7 @@ bool clsCrypto::DecryptFileData()
     }
     replaceOutBuffer({});
     if (m_report)
-        m_report({ QString::fromLatin1(kCorrupted), QString::fromLatin1(kCorruptedTitle), true });
+        m_report(corruptionMessage());
     return false;
 }
 
@@ -252,7 +227,7 @@ bool clsCrypto::failWith(const QString &text)
 {
     m_errorMsg = text;
     if (m_report)
-        m_report({ text, QString::fromLatin1(kErrorTitle), false });
+        m_report(engineError(text));
     return false;
 }
 
@@ -263,33 +238,53 @@ bool clsCrypto::ready()
 
 bool clsCrypto::deriveKey(const EncryptedFileHeader &header)
 {
-    const int result = crypto_pwhash(m_sessionKey.data(), m_sessionKey.size(), m_passwordUtf8.constData(),
-        std::size_t(m_passwordUtf8.size()), header.salt.data(), header.cost.opsLimit,
-        std::size_t(header.cost.memLimitKiB) * 1024, crypto_pwhash_ALG_ARGON2ID13);
-    return result == 0 || failWith(QString::fromLatin1(kOutOfMemory));
+    return derivePasswordKey(m_passwordUtf8, header, m_sessionKey) || failWith(QString::fromLatin1(kOutOfMemory));
 }
 
 bool clsCrypto::decryptOwnFormat()
 {
     Header header;
-    switch (Header::parse(m_inBuffer, header)) {
-    case Header::Status::Ok:
-        break;
-    case Header::Status::NoMagic:
+    const Header::Status status = Header::parse(m_inBuffer, header);
+    if (status == Header::Status::NoMagic)
         return decryptLegacy();
-    case Header::Status::Truncated:
-        return failWith(QString::fromLatin1(kIncomplete));
-    case Header::Status::UnknownVersion:
-        return failWith(QString::fromLatin1(kUnknownVersion).arg(quint8(m_inBuffer[Header::kMagicSize])));
-    case Header::Status::UnknownKdf:
-    case Header::Status::CostOutOfBounds:
-        return failWith(QString::fromLatin1(kBadHeader));
+    if (status != Header::Status::Ok) {
+        const CryptoMessage message = headerFailure(status, m_inBuffer);
+        return failWith(message.text);
     }
-    if (m_inBuffer.size() < Header::kSize + Header::kTagSize)
-        return failWith(QString::fromLatin1(kIncomplete));
     if (!deriveKey(header))
         return false;
+    return header.version == Header::kVersionStream ? decryptStream() : decryptWholeFile(header);
+}
 
+bool clsCrypto::decryptStream()
+{
+    QByteArray plain = largeBuffer(m_inBuffer.size());
+    plain.resize(0);
+    QBuffer in(&m_inBuffer);
+    QBuffer out(&plain);
+    in.open(QIODevice::ReadOnly);
+    out.open(QIODevice::WriteOnly);
+    in.seek(Header::kSize);
+    const StreamCipher::Status status
+        = StreamCipher::decrypt(in, out, m_sessionKey, m_inBuffer.left(Header::kSize));
+    if (status != StreamCipher::Status::Ok) {
+        wipe(plain);
+        const CryptoMessage message = streamFailure(status);
+        if (!message.information)
+            return failWith(message.text);
+        if (m_report)
+            m_report(message);
+        return false;
+    }
+    m_decryptedStream = true;
+    replaceOutBuffer(std::move(plain));
+    return true;
+}
+
+bool clsCrypto::decryptWholeFile(const EncryptedFileHeader &header)
+{
+    if (m_inBuffer.size() < Header::kSize + Header::kTagSize)
+        return failWith(QString::fromLatin1(kIncomplete));
     QByteArray plain = largeBuffer(m_inBuffer.size() - Header::kSize - Header::kTagSize);
     unsigned char nothing = 0; // where an empty record is "written"
     unsigned char *to = plain.isEmpty() ? &nothing : reinterpret_cast<unsigned char *>(plain.data());

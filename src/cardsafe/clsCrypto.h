@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cardsafe/EncryptedFileHeader.h"
+#include "cardsafe/EngineMessages.h"
+#include "cardsafe/StreamCipher.h"
 
 #include <QByteArray>
 #include <QString>
@@ -14,28 +16,21 @@ namespace quillane {
 
 class LegacyCipher;
 
-// A message of the engine, for its owner to show in a box with an OK button.
-struct CryptoMessage {
-    QString text;
-    QString title;
-    bool information = false; // the information icon; otherwise no icon
-};
-using CryptoReporter = std::function<void(const CryptoMessage &)>;
-
-// Encrypts and decrypts the whole content of a file under a password. One
-// object serves one run and is then discarded; every failure is reported
-// through the reporter and as false.
+// Encrypts and decrypts a content held in memory under a password. One object
+// serves one run and is then discarded; every failure is reported through the
+// reporter and as false. Files of any size go through FileCryptRun, which
+// streams them; this face serves small buffers and the older formats.
 //
-// Encrypt: setPassword, setInBuffer, HashFile, GeneratePasswordKey,
-// EncryptFileData, DestroySessionKey, then OutBuffer holds the file to write.
+// Encrypt: setPassword, setInBuffer, GeneratePasswordKey, EncryptFileData,
+// DestroySessionKey, then OutBuffer holds the file to write.
 // Decrypt: setPassword, setInBuffer, GeneratePasswordKey, DecryptFileData,
 // DestroySessionKey, then OutBuffer holds the content.
 //
-// New files get the format described in EncryptedFileHeader: the record "16",
-// MD5 digest of the content, content, sealed with XChaCha20-Poly1305 under an
-// Argon2id key. Since every file has its own salt, the Argon2id key is derived
-// when the salt is known (on encrypting or decrypting), not in
-// GeneratePasswordKey. Older files of the Windows provider still decrypt.
+// New files get format version 2 (see EncryptedFileHeader and StreamCipher):
+// each chunk's tag proves the content, so there is no digest record. Since
+// every file has its own salt, the Argon2id key is derived when the salt is
+// known (on encrypting or decrypting), not in GeneratePasswordKey. Version 1
+// files and older files of the Windows provider still decrypt, record and all.
 class clsCrypto {
 public:
     explicit clsCrypto(CryptoReporter report);
@@ -71,6 +66,8 @@ private:
     bool ready();
     bool deriveKey(const EncryptedFileHeader &header);
     bool decryptOwnFormat();
+    bool decryptWholeFile(const EncryptedFileHeader &header);
+    bool decryptStream();
     bool decryptLegacy();
     void replaceOutBuffer(QByteArray bytes);
 
@@ -86,7 +83,8 @@ private:
     QByteArray m_hashValue;
     qint16 m_hashLength = 0;
 
-    std::array<unsigned char, 32> m_sessionKey {};
+    bool m_decryptedStream = false; // the last decryption needs no record check
+    StreamKey m_sessionKey {};
     std::vector<std::array<unsigned char, 16>> m_legacyKeys;
     std::unique_ptr<LegacyCipher> m_legacyCipher;
 };

@@ -1,6 +1,7 @@
 #include "cardsafe/frmmainFileEncript.h"
 
 #include "cardsafe/CryptoMessageBox.h"
+#include "cardsafe/FileCryptJob.h"
 #include "cardsafe/FileCryptRun.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 
@@ -27,6 +29,10 @@ const char kEncrypting[] = "Encrypting file.  Please wait....";
 const char kDecrypting[] = "Decrypting file.  Please wait....";
 const char kEncrypted[] = "File encryption complete!";
 const char kDecrypted[] = "File decryption complete!";
+
+// A run shorter than this shows no progress bar.
+constexpr int kProgressDelayMs = 500;
+constexpr int kProgressSteps = 1000;
 
 const QColor kMessageRed(0xFF, 0x00, 0x00);
 const QColor kLabelDarkRed(0xC0, 0x00, 0x00);
@@ -114,6 +120,21 @@ frmmainFileEncript::frmmainFileEncript(QWidget *owner)
 
     m_commonDialog1 = new CommonDialog(this);
 
+    m_barProgress = new QProgressBar(this);
+    m_barProgress->setObjectName(QStringLiteral("barProgress"));
+    m_barProgress->setGeometry(twipsRect(840, 4800, 6735, 330));
+    m_barProgress->setRange(0, kProgressSteps);
+    m_barProgress->hide();
+    m_progressDelay.setSingleShot(true);
+    m_progressDelay.setInterval(kProgressDelayMs);
+    connect(&m_progressDelay, &QTimer::timeout, m_barProgress, &QWidget::show);
+
+    m_job = new FileCryptJob(this);
+    connect(m_job, &FileCryptJob::progress, this, &frmmainFileEncript::showProgress);
+    connect(m_job, &FileCryptJob::finished, this, &frmmainFileEncript::runFinished);
+    // Quitting during a run: the worker stops before the program ends.
+    connect(qApp, &QCoreApplication::aboutToQuit, m_job, &FileCryptJob::abandon);
+
     // Browse is the default button: Enter in either field presses it.
     m_txtFileName->installEventFilter(this);
     m_txtPassword->installEventFilter(this);
@@ -160,6 +181,11 @@ bool frmmainFileEncript::eventFilter(QObject *watched, QEvent *event)
 
 void frmmainFileEncript::closeEvent(QCloseEvent *event)
 {
+    // The close box is refused while a run goes; the window waits for it.
+    if (m_job->isRunning()) {
+        event->ignore();
+        return;
+    }
     if (theWindow == this)
         theWindow = nullptr;
     QWidget::closeEvent(event);
@@ -220,27 +246,65 @@ void frmmainFileEncript::run(bool encrypting)
             encrypting ? "Password required for encrypting file!" : "Password required for decrypting file!",
             "No Password", m_txtPassword);
 
-    const bool replaced = encrypting ? EncryptSelectedFile(path) : DecryptSelectedFile(path);
+    m_runPath = path;
+    m_runEncrypting = encrypting;
+    if (encrypting)
+        EncryptSelectedFile(path);
+    else
+        DecryptSelectedFile(path);
+}
+
+void frmmainFileEncript::EncryptSelectedFile(const QString &path)
+{
+    if (m_job->start(path, m_txtPassword->text(), true))
+        setRunning(true);
+}
+
+void frmmainFileEncript::DecryptSelectedFile(const QString &path)
+{
+    if (m_job->start(path, m_txtPassword->text(), false))
+        setRunning(true);
+}
+
+void frmmainFileEncript::runFinished(const FileCryptRun::Result &result, const QList<CryptoMessage> &messages)
+{
+    setRunning(false);
     unsetCursor();
-    if (!replaced) {
+    const CryptoReporter show = cryptoMessageBox(this);
+    for (const CryptoMessage &message : messages)
+        show(message);
+    if (!reportRun(result, m_runPath)) {
         m_lblMessage->clear();
         return;
     }
-    m_lblMessage->setText(QString::fromLatin1(encrypting ? kEncrypted : kDecrypted));
-    if (encrypting)
-        emit fileEncrypted(path);
+    m_lblMessage->setText(QString::fromLatin1(m_runEncrypting ? kEncrypted : kDecrypted));
+    if (m_runEncrypting)
+        emit fileEncrypted(m_runPath);
     else
-        emit fileDecrypted(path);
+        emit fileDecrypted(m_runPath);
 }
 
-bool frmmainFileEncript::EncryptSelectedFile(const QString &path)
+void frmmainFileEncript::showProgress(qint64 done, qint64 total)
 {
-    return reportRun(FileCryptRun::encrypt(path, m_txtPassword->text(), cryptoMessageBox(this)), path);
+    m_barProgress->setValue(total > 0 ? int(done * kProgressSteps / total) : kProgressSteps);
 }
 
-bool frmmainFileEncript::DecryptSelectedFile(const QString &path)
+void frmmainFileEncript::setRunning(bool running)
 {
-    return reportRun(FileCryptRun::decrypt(path, m_txtPassword->text(), cryptoMessageBox(this)), path);
+    if (running) {
+        m_encryptWasEnabled = m_cmdEncrypt->isEnabled();
+        m_decryptWasEnabled = m_cmdDecrypt->isEnabled();
+        m_barProgress->setValue(0);
+        m_progressDelay.start();
+    } else {
+        m_progressDelay.stop();
+        m_barProgress->hide();
+    }
+    m_cmdEncrypt->setEnabled(!running && m_encryptWasEnabled);
+    m_cmdDecrypt->setEnabled(!running && m_decryptWasEnabled);
+    for (QWidget *control : std::initializer_list<QWidget *> { m_cmdBrowse, m_txtFileName, m_txtPassword, m_cmdExit })
+        control->setEnabled(!running);
+    emit runningChanged(running);
 }
 
 bool frmmainFileEncript::reportRun(const FileCryptRun::Result &result, const QString &path)
@@ -250,13 +314,8 @@ bool frmmainFileEncript::reportRun(const FileCryptRun::Result &result, const QSt
     case FileCryptRun::Outcome::Replaced:
         return true;
     case FileCryptRun::Outcome::Refused:
-        break; // the engine has said why
-    case FileCryptRun::Outcome::EmptyResult:
-        showMessage(this,
-            QStringLiteral("The encrypted content of this file is empty, so the file was left as it is:\n%1")
-                .arg(path),
-            QStringLiteral("Empty File"), QMessageBox::Information);
-        break;
+    case FileCryptRun::Outcome::Cancelled:
+        break; // the engine has said why, or nobody is left to tell
     case FileCryptRun::Outcome::Unreadable:
         showMessage(this, QStringLiteral("Unable to read the file:\n%1\n\n%2").arg(path, result.reason),
             fileError, QMessageBox::Critical);

@@ -4,15 +4,18 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace quillane {
 
 class CommonDialog;
+class FileCryptJob;
 class MultiLineField;
 
 // The file encryption window: encrypts or decrypts one file in place under a
@@ -22,6 +25,13 @@ class MultiLineField;
 // The card page uses it through instance(): setFileName() after its Open and
 // Save As, showForEncrypting() / showForDecrypting() from its two buttons, and
 // the fileEncrypted / fileDecrypted signals to disable those buttons.
+//
+// A run goes on a worker thread: the window keeps painting, shows the wait
+// text and pointer (and a progress bar once the run has lasted half a
+// second), and every control that could start, change or close a run is
+// disabled until it ends; runningChanged tells the card page to do the same
+// with its own. Closing the application during a run abandons it: the worker
+// stops and the file stays as it was.
 class frmmainFileEncript : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +55,8 @@ signals:
     // nor after a decryption whose content was empty and left the file as it was).
     void fileEncrypted(const QString &path);
     void fileDecrypted(const QString &path);
+    // A run started (true) or ended (false).
+    void runningChanged(bool running);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -59,8 +71,11 @@ private:
     void cmdDecrypt_Click();
     void cmdExit_Click();
     void run(bool encrypting);
-    bool EncryptSelectedFile(const QString &path);
-    bool DecryptSelectedFile(const QString &path);
+    void EncryptSelectedFile(const QString &path);
+    void DecryptSelectedFile(const QString &path);
+    void runFinished(const FileCryptRun::Result &result, const QList<CryptoMessage> &messages);
+    void showProgress(qint64 done, qint64 total);
+    void setRunning(bool running);
     bool reportRun(const FileCryptRun::Result &result, const QString &path);
     void showAndRaise();
 
@@ -74,6 +89,15 @@ private:
     QPushButton *m_cmdDecrypt;
     QPushButton *m_cmdExit;
     CommonDialog *m_commonDialog1;
+    QProgressBar *m_barProgress;
+    FileCryptJob *m_job;
+    QTimer m_progressDelay;
+    // The run going: its file and direction, and what the action buttons
+    // were before it disabled them.
+    QString m_runPath;
+    bool m_runEncrypting = false;
+    bool m_encryptWasEnabled = true;
+    bool m_decryptWasEnabled = true;
 };
 
 } // namespace quillane

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
 class QSaveFile;
 
 namespace quillane {
@@ -12,5 +13,9 @@ namespace quillane {
 // one stays whole, and the text says why in the system's words ("No space
 // left on device", "File too large").
 QString writeWholeAndCommit(QSaveFile &file, const QByteArray &bytes);
+
+// Writes size bytes, writing again after a short write so that a device that
+// stops (disk full, file size limit) sets its error with the system's reason.
+bool writeFully(QIODevice &device, const char *data, qint64 size);
 
 } // namespace quillane

@@ -1,5 +1,7 @@
 #include "CryptoTestSupport.h"
 
+#include "cardsafe/FileCryptJob.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -27,6 +29,74 @@ EngineDecryption engineDecrypt(const QByteArray &encrypted, const QString &passw
         crypto.DestroySessionKey();
     result.out = crypto.OutBuffer();
     return result;
+}
+
+QByteArray streamDamageContent()
+{
+    return noise(3 * StreamCipher::kChunkSize + 100, 21);
+}
+
+QList<StreamDamage> streamDamages(const QByteArray &sealed)
+{
+    const qint64 header = EncryptedFileHeader::kSize;
+    const qint64 chunk = StreamCipher::kSealedChunkSize;
+    const auto piece = [&](int index) { return sealed.mid(header + index * chunk, chunk); };
+    const auto flipped = [&](qint64 at) {
+        QByteArray damaged = sealed;
+        damaged[at] = char(damaged[at] ^ 0x04);
+        return damaged;
+    };
+    const CryptoMessage wrongPassword { kWrongPasswordText, QStringLiteral("Encryption Error"), false };
+    const CryptoMessage corrupted { kCorruptedText, QStringLiteral("File Error"), true };
+    const CryptoMessage incomplete { kIncompleteText, QStringLiteral("Encryption Error"), false };
+    const QByteArray head = sealed.left(header);
+    return {
+        { "bit in salt", flipped(20), wrongPassword },
+        { "bit in stream header", flipped(header - 3), wrongPassword },
+        { "bit in first chunk's tag byte", flipped(header), wrongPassword },
+        { "bit in first chunk", flipped(header + 1000), wrongPassword },
+        { "bit in first chunk's MAC", flipped(header + chunk - 1), wrongPassword },
+        { "bit in second chunk", flipped(header + chunk + 5), corrupted },
+        { "bit in third chunk's MAC", flipped(header + 3 * chunk - 2), corrupted },
+        { "bit in final chunk", flipped(sealed.size() - 30), corrupted },
+        { "bit in final chunk's MAC", flipped(sealed.size() - 1), corrupted },
+        { "header only", head, incomplete },
+        { "cut after first chunk", sealed.left(header + chunk), incomplete },
+        { "cut after third chunk", sealed.left(header + 3 * chunk), incomplete },
+        { "cut inside first chunk", sealed.left(header + 100), wrongPassword },
+        { "cut inside second chunk", sealed.left(header + chunk + 100), corrupted },
+        { "final chunk cut by a byte", sealed.chopped(1), corrupted },
+        { "first two chunks swapped", head + piece(1) + piece(0) + piece(2) + piece(3), wrongPassword },
+        { "second and third swapped", head + piece(0) + piece(2) + piece(1) + piece(3), corrupted },
+        { "second chunk repeated", head + piece(0) + piece(1) + piece(1) + piece(2) + piece(3), corrupted },
+        { "second chunk left out", head + piece(0) + piece(2) + piece(3), corrupted },
+        { "final chunk repeated", sealed + piece(3), corrupted },
+        { "byte after the end", sealed + 'x', corrupted },
+    };
+}
+
+RunGate::RunGate()
+{
+    FileCryptJob::setWorkerHookForTesting([this](const std::atomic_bool &cancel) {
+        m_held.release();
+        while (!m_open.tryAcquire(1, 5) && !cancel) { }
+    });
+}
+
+RunGate::~RunGate()
+{
+    FileCryptJob::setWorkerHookForTesting({});
+    release();
+}
+
+bool RunGate::waitUntilHeld(int timeoutMs)
+{
+    return m_held.tryAcquire(1, timeoutMs);
+}
+
+void RunGate::release()
+{
+    m_open.release();
 }
 
 QByteArray readBytes(const QString &path)

@@ -4,12 +4,18 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSemaphore>
 #include <QString>
 
 namespace quillane::test {
 
 // A key derivation cheap enough for tests; the default is checked on its own.
 inline constexpr KdfCost kTestKdfCost { 1, 8 };
+
+inline const QString kWrongPasswordText
+    = QStringLiteral("Wrong password, or the file has been changed since it was encrypted!");
+inline const QString kCorruptedText = QStringLiteral("File has been corrupted since original encryption!");
+inline const QString kIncompleteText = QStringLiteral("The encrypted file is incomplete!");
 
 // Collects the engine's messages instead of showing them.
 struct CryptoMessages {
@@ -30,6 +36,35 @@ struct EngineDecryption {
 // A decrypt run in the engine's call order.
 EngineDecryption engineDecrypt(
     const QByteArray &encrypted, const QString &password, CryptoMessages &messages);
+
+// A version 2 file damaged in one way, and the message it must be refused with.
+struct StreamDamage {
+    const char *name;
+    QByteArray file;
+    CryptoMessage message;
+};
+// The content the damages are made from: three whole chunks and a short one.
+QByteArray streamDamageContent();
+// Every damage that matters to a stream of streamDamageContent() sealed under
+// "secret": flipped bits in header, first chunk, later chunk and tag; cuts at
+// and between chunk boundaries; chunks swapped or repeated; bytes after the end.
+QList<StreamDamage> streamDamages(const QByteArray &sealed);
+
+// Holds every run of the file encryption window at its start, on its worker,
+// until released or cancelled, so a test sees the window during a run.
+class RunGate {
+public:
+    RunGate();
+    ~RunGate(); // releases a held run
+    RunGate(const RunGate &) = delete;
+    RunGate &operator=(const RunGate &) = delete;
+    bool waitUntilHeld(int timeoutMs = 10000);
+    void release();
+
+private:
+    QSemaphore m_held;
+    QSemaphore m_open;
+};
 
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);

@@ -383,8 +383,22 @@ void TestCardPageFiles::windowRunDisablesThePageButton()
     QCOMPARE(window->fileName(), file);
     window->findChild<QLineEdit *>("txtPassword")->setText("pw");
     auto *action = window->findChild<QPushButton *>(encrypting ? "cmdEncrypt" : "cmdDecrypt");
+    RunGate gate;
     QTest::mouseClick(action, Qt::LeftButton);
+    QVERIFY(gate.waitUntilHeld());
+    // During the run nothing on the page may start another or end the program.
+    QVERIFY(!page().ComDecrypt->isEnabled());
+    QVERIFY(!page().ComDe->isEnabled());
+    QVERIFY(!page().Command1->isEnabled());
+    QVERIFY(!page().mnuExit->isEnabled());
+    QTest::mouseClick(page().ComDecrypt, Qt::LeftButton);
+    QTest::mouseClick(page().Command1, Qt::LeftButton);
+    QVERIFY(m_page->isVisible());
+    gate.release();
+
+    QTRY_VERIFY(page().Command1->isEnabled());
     QVERIFY(boxes.unexpected().isEmpty());
+    QVERIFY(page().mnuExit->isEnabled());
     QCOMPARE(page().ComDecrypt->isEnabled(), !encrypting);
     QCOMPARE(page().ComDe->isEnabled(), encrypting);
     QVERIFY(QFile::remove(file));

@@ -1,5 +1,6 @@
 #include "CryptoTestSupport.h"
 #include "LegacyWriter.h"
+#include "WholeFileWriter.h"
 #include "cardsafe/EncryptedFileHeader.h"
 #include "cardsafe/clsCrypto.h"
 #include "support/TestEnvironment.h"
@@ -48,16 +49,20 @@ QString vectorPassword(const QString &name)
     return QString::fromLatin1(legacyVector(name, "pass"));
 }
 
-// Seals a record of our own making, so the digest check sees what we want.
+// Seals a record of our own making in a version 1 file, so the digest check
+// sees what we want.
 QByteArray sealRecord(const QByteArray &record, const QString &password)
 {
+    return wholeFileEncrypt(record, password, kTestKdfCost);
+}
+
+// A file of either of our formats holding content.
+QByteArray encryptedAs(int version, const QByteArray &content)
+{
+    if (version == EncryptedFileHeader::kVersionWholeFile)
+        return sealRecord(legacyRecord(content), "secret");
     CryptoMessages messages;
-    clsCrypto crypto(messages.reporter());
-    crypto.setPassword(password);
-    crypto.setInBuffer(record);
-    if (!crypto.GeneratePasswordKey() || !crypto.EncryptMessageData())
-        return {};
-    return crypto.OutBuffer();
+    return engineEncrypt(content, "secret", messages);
 }
 } // namespace
 
@@ -76,6 +81,10 @@ private slots:
     void flippedBitRefused();
     void damagedFileRefused_data();
     void damagedFileRefused();
+    void streamDamageRefused_data();
+    void streamDamageRefused();
+    void wholeFileVersionDecrypts_data();
+    void wholeFileVersionDecrypts();
     void damagedRecordReportsCorruption_data();
     void damagedRecordReportsCorruption();
     void legacyVectorDecrypts_data();
@@ -105,6 +114,12 @@ void TestClsCrypto::roundTrip_data()
     QTest::newRow("CR LF text") << QByteArray("First line\r\nSecond line\r\nThird line\r\n") << "Pässwort";
     QTest::newRow("content with our magic") << QByteArray("QLNCRYPT and more") << "secret";
     QTest::newRow("empty password") << QByteArray("card data") << "";
+    const int chunk = int(StreamCipher::kChunkSize);
+    QTest::newRow("a chunk less a byte") << noise(chunk - 1, 1) << "secret";
+    QTest::newRow("a chunk") << noise(chunk, 2) << "secret";
+    QTest::newRow("a chunk and a byte") << noise(chunk + 1, 3) << "secret";
+    QTest::newRow("several chunks and a part") << noise(5 * chunk + 77, 4) << "secret";
+    QTest::newRow("more than a batch of chunks") << noise(40 * chunk, 5) << "secret";
 }
 
 void TestClsCrypto::roundTrip()
@@ -115,8 +130,7 @@ void TestClsCrypto::roundTrip()
 
     const QByteArray encrypted = engineEncrypt(content, password, messages);
     QVERIFY(EncryptedFileHeader::startsWithMagic(encrypted));
-    QCOMPARE(
-        encrypted.size(), EncryptedFileHeader::kSize + 18 + content.size() + EncryptedFileHeader::kTagSize);
+    QCOMPARE(encrypted.size(), EncryptedFileHeader::kSize + StreamCipher::sealedSize(content.size()));
     if (content.size() >= 8) // a shorter text may turn up in random bytes
         QVERIFY(!encrypted.contains(content));
 
@@ -166,7 +180,7 @@ void TestClsCrypto::defaultCostIsWrittenAndRead()
 
     EncryptedFileHeader header;
     QCOMPARE(EncryptedFileHeader::parse(encrypted, header), EncryptedFileHeader::Status::Ok);
-    QCOMPARE(header.version, quint8(1));
+    QCOMPARE(header.version, EncryptedFileHeader::kVersionStream);
     QCOMPARE(header.kdf, EncryptedFileHeader::kKdfArgon2id13);
     QCOMPARE(header.cost.opsLimit, clsCrypto::defaultKdfCost().opsLimit);
     QCOMPARE(header.cost.memLimitKiB, clsCrypto::defaultKdfCost().memLimitKiB);
@@ -207,34 +221,48 @@ void TestClsCrypto::wrongPasswordRefused()
 
 void TestClsCrypto::flippedBitRefused_data()
 {
+    QTest::addColumn<int>("version");
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
     QTest::addColumn<QStringList>("allowedMessages");
     const int body = EncryptedFileHeader::kSize;
-    const int tag = body + 18 + 5;
     const QString newerFormat = "This file was encrypted in a format this program doesn't know (version %1)!";
-    QStringList versions;
-    for (int bit = 0; bit < 8; ++bit)
-        versions << newerFormat.arg(1 ^ (1 << bit));
-    QTest::newRow("magic") << 0 << 8 << QStringList { kNotEncrypted };
-    QTest::newRow("version") << 8 << 9 << versions;
-    QTest::newRow("key derivation id") << 9 << 10 << QStringList { kBadHeader };
-    QTest::newRow("passes") << 10 << 14 << QStringList { kBadHeader, kWrongPassword };
-    QTest::newRow("memory") << 14 << 18 << QStringList { kBadHeader, kWrongPassword };
-    QTest::newRow("salt") << 18 << 34 << QStringList { kWrongPassword };
-    QTest::newRow("nonce") << 34 << 58 << QStringList { kWrongPassword };
-    QTest::newRow("body") << body << tag << QStringList { kWrongPassword };
-    QTest::newRow("tag") << tag << tag + 16 << QStringList { kWrongPassword };
+    for (const int version : { 1, 2 }) {
+        // Version 1: the record "16", digest, "hello" and the tag. Version 2:
+        // one chunk of the tag byte, "hello" and the MAC.
+        const int tag = version == 1 ? body + 18 + 5 : body + 1 + 5;
+        QStringList versions;
+        for (int bit = 0; bit < 8; ++bit)
+            versions << newerFormat.arg(version ^ (1 << bit));
+        const auto row = [version](const char *part) -> QTestData & {
+            return QTest::addRow("version %d, %s", version, part) << version;
+        };
+        // Without the magic the file is taken for the Windows provider's; a
+        // length of whole RC2 blocks (version 2 here) is tried as one, and a
+        // padding that passes by chance ends at the digest check.
+        row("magic") << 0 << 8
+                     << (version == 1 ? QStringList { kNotEncrypted }
+                                      : QStringList { kLegacyWrongPassword, kCorrupted });
+        row("version") << 8 << 9 << versions;
+        row("key derivation id") << 9 << 10 << QStringList { kBadHeader };
+        row("passes") << 10 << 14 << QStringList { kBadHeader, kWrongPassword };
+        row("memory") << 14 << 18 << QStringList { kBadHeader, kWrongPassword };
+        row("salt") << 18 << 34 << QStringList { kWrongPassword };
+        row("nonce or stream header") << 34 << 58 << QStringList { kWrongPassword };
+        row("body") << body << tag << QStringList { kWrongPassword };
+        row("tag") << tag << tag + 16 << QStringList { kWrongPassword };
+    }
 }
 
 void TestClsCrypto::flippedBitRefused()
 {
+    QFETCH(int, version);
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QStringList, allowedMessages);
     CryptoMessages messages;
-    const QByteArray encrypted = engineEncrypt("hello", "secret", messages);
-    QCOMPARE(encrypted.size(), EncryptedFileHeader::kSize + 18 + 5 + 16);
+    const QByteArray encrypted = encryptedAs(version, "hello");
+    QCOMPARE(encrypted.size(), EncryptedFileHeader::kSize + (version == 1 ? 18 + 5 + 16 : 1 + 5 + 16));
 
     for (int at = from; at < to; ++at) {
         for (int bit = 0; bit < 8; ++bit) {
@@ -255,7 +283,8 @@ void TestClsCrypto::flippedBitRefused()
             QVERIFY2(messages.seen.size() == 1, qPrintable(where));
             QVERIFY2(allowedMessages.contains(messages.seen[0].text),
                 qPrintable(where + ": " + messages.seen[0].text));
-            QCOMPARE(messages.seen[0].title, kErrorTitle);
+            QCOMPARE(messages.seen[0].title,
+                messages.seen[0].text == kCorrupted ? QStringLiteral("File Error") : kErrorTitle);
         }
     }
 }
@@ -264,8 +293,8 @@ void TestClsCrypto::damagedFileRefused_data()
 {
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
-    CryptoMessages messages;
-    const QByteArray encrypted = engineEncrypt("hello", "secret", messages);
+    const QByteArray encrypted = encryptedAs(EncryptedFileHeader::kVersionWholeFile, "hello");
+    const QByteArray streamed = encryptedAs(EncryptedFileHeader::kVersionStream, "hello");
     const int header = EncryptedFileHeader::kSize;
     QTest::newRow("empty file") << QByteArray() << kNotEncrypted;
     QTest::newRow("part of the magic") << encrypted.left(5) << kNotEncrypted;
@@ -290,13 +319,20 @@ void TestClsCrypto::damagedFileRefused_data()
     QTest::newRow("memory 4 TiB") << withCost(encrypted, 1, 0xFFFFFFFF) << kBadHeader;
     QTest::newRow("3 passes over 1 GiB") << withCost(encrypted, 3, 1024 * 1024) << kBadHeader;
     QTest::newRow("32 passes over 128 MiB") << withCost(encrypted, 32, 128 * 1024) << kBadHeader;
+    // No more than about twice the default derivation (3 passes over 256 MiB).
+    QTest::newRow("memory 512 MiB and 1 KiB") << withCost(streamed, 1, 512 * 1024 + 1) << kBadHeader;
+    QTest::newRow("2 passes over 1 GiB") << withCost(streamed, 2, 1024 * 1024) << kBadHeader;
+    QTest::newRow("4 passes over 512 MiB") << withCost(streamed, 4, 512 * 1024) << kBadHeader;
+    QTest::newRow("7 passes over 256 MiB") << withCost(streamed, 7, 256 * 1024) << kBadHeader;
+    QTest::newRow("stream, header only") << streamed.left(header) << kIncomplete;
+    QTest::newRow("stream, header less a byte") << streamed.left(header - 1) << kIncomplete;
     QByteArray unknownKdf = encrypted;
     unknownKdf[9] = 2;
     QTest::newRow("unknown key derivation") << unknownKdf << kBadHeader;
-    QByteArray version2 = encrypted;
-    version2[8] = 2;
-    QTest::newRow("version 2")
-        << version2 << "This file was encrypted in a format this program doesn't know (version 2)!";
+    QByteArray version3 = encrypted;
+    version3[8] = 3;
+    QTest::newRow("version 3")
+        << version3 << "This file was encrypted in a format this program doesn't know (version 3)!";
 }
 
 void TestClsCrypto::damagedFileRefused()
@@ -311,6 +347,56 @@ void TestClsCrypto::damagedFileRefused()
     QCOMPARE(messages.seen[0].text, message);
     QCOMPARE(messages.seen[0].title, kErrorTitle);
     QVERIFY(!messages.seen[0].information);
+}
+
+void TestClsCrypto::streamDamageRefused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("information");
+    QTest::addColumn<QString>("password");
+    CryptoMessages messages;
+    const QByteArray sealed = engineEncrypt(streamDamageContent(), "secret", messages);
+    for (const StreamDamage &damage : streamDamages(sealed))
+        QTest::newRow(damage.name) << damage.file << damage.message.text << damage.message.title
+                                   << damage.message.information << "secret";
+    QTest::newRow("wrong password") << sealed << kWrongPassword << kErrorTitle << false << "Secret";
+}
+
+void TestClsCrypto::streamDamageRefused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, text);
+    QFETCH(QString, title);
+    QFETCH(bool, information);
+    QFETCH(QString, password);
+    CryptoMessages messages;
+    const EngineDecryption decrypted = engineDecrypt(file, password, messages);
+    QVERIFY(!decrypted.ok);
+    QVERIFY(decrypted.out.isEmpty());
+    QCOMPARE(messages.seen.size(), 1);
+    QCOMPARE(messages.seen[0].text, text);
+    QCOMPARE(messages.seen[0].title, title);
+    QCOMPARE(messages.seen[0].information, information);
+}
+
+void TestClsCrypto::wholeFileVersionDecrypts_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("card file") << QByteArray("[Cards]\r\nName1=Visa\r\n");
+    QTest::newRow("several chunks' worth") << noise(3 * int(StreamCipher::kChunkSize) + 5, 9);
+}
+
+void TestClsCrypto::wholeFileVersionDecrypts()
+{
+    QFETCH(QByteArray, content);
+    CryptoMessages messages;
+    const EngineDecryption decrypted = engineDecrypt(sealRecord(legacyRecord(content), "Pässwort"), "Pässwort", messages);
+    QVERIFY(decrypted.ok);
+    QCOMPARE(decrypted.out, content);
+    QVERIFY(messages.seen.isEmpty());
 }
 
 void TestClsCrypto::damagedRecordReportsCorruption_data()

@@ -1,14 +1,18 @@
 #include "CryptoTestSupport.h"
 #include "LegacyWriter.h"
+#include "WholeFileWriter.h"
 #include "cardsafe/FileCryptRun.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -37,6 +41,15 @@ private slots:
     void failureLeavesFileUnchanged_data();
     void failureLeavesFileUnchanged();
     void failedWriteLeavesFileUnchanged();
+    void streamDamageLeavesFileUnchanged();
+    void olderFormatsDecrypt_data();
+    void olderFormatsDecrypt();
+    void cancelledRunLeavesFileUnchanged_data();
+    void cancelledRunLeavesFileUnchanged();
+    void progressReachesFileSize();
+
+private:
+    void verifyOnlyFileLeft();
 
 private:
     QString m_path;
@@ -62,6 +75,14 @@ void TestFileCryptRun::roundTripKeepsPermissions_data()
     QTest::newRow("card file, 0600") << QByteArray("[Cards]\r\nName1=Visa\r\n") << kMode600;
     QTest::newRow("0640") << noise(5000, 3) << kMode640;
     QTest::newRow("0644") << QByteArray("x") << kMode644;
+    const int chunk = int(StreamCipher::kChunkSize);
+    QTest::newRow("empty") << QByteArray() << kMode600;
+    QTest::newRow("a chunk less a byte") << noise(chunk - 1, 4) << kMode600;
+    QTest::newRow("a chunk") << noise(chunk, 5) << kMode600;
+    QTest::newRow("a chunk and a byte") << noise(chunk + 1, 6) << kMode600;
+    QTest::newRow("several chunks") << noise(7 * chunk + 3, 7) << kMode600;
+    // Bigger than the buffers of a batch of chunks, several times over.
+    QTest::newRow("3 MiB and a bit") << noise(3 * 1024 * 1024 + 12345, 8) << kMode600;
 }
 
 void TestFileCryptRun::roundTripKeepsPermissions()
@@ -75,7 +96,8 @@ void TestFileCryptRun::roundTripKeepsPermissions()
     QCOMPARE(FileCryptRun::encrypt(m_path, "secret", messages.reporter()).outcome, Outcome::Replaced);
     const QByteArray encrypted = readBytes(m_path);
     QVERIFY(encrypted != content);
-    QVERIFY(encrypted.startsWith("QLNCRYPT"));
+    QVERIFY(encrypted.startsWith("QLNCRYPT\x02"));
+    QCOMPARE(encrypted.size(), EncryptedFileHeader::kSize + StreamCipher::sealedSize(content.size()));
     QCOMPARE(QFile::permissions(m_path) & kModeBits, mode);
 
     QCOMPARE(FileCryptRun::decrypt(m_path, "secret", messages.reporter()).outcome, Outcome::Replaced);
@@ -112,8 +134,9 @@ void TestFileCryptRun::failureLeavesFileUnchanged_data()
                                 << Outcome::Refused << 1;
     QTest::newRow("older file, wrong password")
         << legacy << kMode600 << false << "Secret" << Outcome::Refused << 1;
-    QTest::newRow("empty content") << engineEncrypt({}, "secret", messages) << kMode600 << false << "secret"
-                                   << Outcome::EmptyResult << 0;
+    QByteArray hostile = encrypted;
+    hostile[14 + 2] = 0x10; // 1 GiB of memory: refused before any derivation
+    QTest::newRow("hostile header") << hostile << kMode600 << false << "secret" << Outcome::Refused << 1;
     QTest::newRow("read-only, encrypt")
         << QByteArray("Name1=Visa\r\n") << kMode444 << true << "secret" << Outcome::ReadOnly << 0;
     QTest::newRow("read-only, decrypt")
@@ -166,6 +189,106 @@ void TestFileCryptRun::failedWriteLeavesFileUnchanged()
     QCOMPARE(readBytes(m_path), content);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { "Cards.ccf" });
+}
+
+void TestFileCryptRun::verifyOnlyFileLeft()
+{
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { "Cards.ccf" });
+}
+
+void TestFileCryptRun::streamDamageLeavesFileUnchanged()
+{
+    CryptoMessages messages;
+    const QByteArray sealed = engineEncrypt(streamDamageContent(), "secret", messages);
+    for (const StreamDamage &damage : streamDamages(sealed)) {
+        writeBytes(m_path, damage.file);
+        messages.seen.clear();
+        const FileCryptRun::Result result = FileCryptRun::decrypt(m_path, "secret", messages.reporter());
+        QVERIFY2(result.outcome == Outcome::Refused, damage.name);
+        QVERIFY2(messages.seen.size() == 1, damage.name);
+        QVERIFY2(messages.seen[0].text == damage.message.text, damage.name);
+        QCOMPARE(messages.seen[0].title, damage.message.title);
+        QCOMPARE(messages.seen[0].information, damage.message.information);
+        QVERIFY2(readBytes(m_path) == damage.file, damage.name);
+        verifyOnlyFileLeft();
+    }
+}
+
+void TestFileCryptRun::olderFormatsDecrypt_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray card("[Cards]\r\nName1=Visa\r\n");
+    QTest::newRow("version 1") << wholeFileEncrypt(legacyRecord(card), "secret", kTestKdfCost) << card;
+    QTest::newRow("version 1, empty") << wholeFileEncrypt(legacyRecord({}), "secret", kTestKdfCost)
+                                      << QByteArray();
+    QTest::newRow("Windows provider") << legacyEncrypt("secret", legacyRecord(card)) << card;
+    // An empty content comes back as the empty file.
+    QTest::newRow("Windows provider, empty") << legacyEncrypt("secret", legacyRecord({})) << QByteArray();
+}
+
+void TestFileCryptRun::olderFormatsDecrypt()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, content);
+    writeBytes(m_path, file);
+    CryptoMessages messages;
+    QCOMPARE(FileCryptRun::decrypt(m_path, "secret", messages.reporter()).outcome, Outcome::Replaced);
+    QCOMPARE(readBytes(m_path), content);
+    QVERIFY(messages.seen.isEmpty());
+    verifyOnlyFileLeft();
+}
+
+void TestFileCryptRun::cancelledRunLeavesFileUnchanged_data()
+{
+    QTest::addColumn<bool>("encrypting");
+    QTest::addColumn<bool>("beforeStream"); // or after the first batch
+    QTest::newRow("encrypt, before the stream") << true << true;
+    QTest::newRow("encrypt, during the stream") << true << false;
+    QTest::newRow("decrypt, before the stream") << false << true;
+    QTest::newRow("decrypt, during the stream") << false << false;
+}
+
+void TestFileCryptRun::cancelledRunLeavesFileUnchanged()
+{
+    QFETCH(bool, encrypting);
+    QFETCH(bool, beforeStream);
+    const QByteArray content = noise(3 * 1024 * 1024, 17);
+    CryptoMessages messages;
+    const QByteArray file = encrypting ? content : engineEncrypt(content, "secret", messages);
+    writeBytes(m_path, file);
+    std::atomic_bool cancel(beforeStream);
+    StreamHooks hooks;
+    hooks.cancel = &cancel;
+    hooks.progress = [&cancel](qint64) { cancel = true; };
+
+    const FileCryptRun::Result result = encrypting ? FileCryptRun::encrypt(m_path, "secret", messages.reporter(), hooks)
+                                                   : FileCryptRun::decrypt(m_path, "secret", messages.reporter(), hooks);
+    QCOMPARE(result.outcome, Outcome::Cancelled);
+    QVERIFY(messages.seen.isEmpty());
+    QCOMPARE(readBytes(m_path), file);
+    verifyOnlyFileLeft();
+}
+
+void TestFileCryptRun::progressReachesFileSize()
+{
+    const QByteArray content = noise(2 * 1024 * 1024 + 7, 23);
+    writeBytes(m_path, content);
+    QList<qint64> seen;
+    StreamHooks hooks;
+    hooks.progress = [&seen](qint64 done) { seen.append(done); };
+    CryptoMessages messages;
+    QCOMPARE(FileCryptRun::encrypt(m_path, "secret", messages.reporter(), hooks).outcome, Outcome::Replaced);
+    QVERIFY(seen.size() >= 3);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QCOMPARE(seen.last(), qint64(content.size()));
+
+    const qint64 encryptedSize = QFileInfo(m_path).size();
+    seen.clear();
+    QCOMPARE(FileCryptRun::decrypt(m_path, "secret", messages.reporter(), hooks).outcome, Outcome::Replaced);
+    QCOMPARE(seen.last(), encryptedSize);
+    QCOMPARE(readBytes(m_path), content);
 }
 
 QUILLANE_TEST_MAIN(TestFileCryptRun)

@@ -8,7 +8,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,6 +63,8 @@ private slots:
     void cancelledBrowseKeepsFileName();
     void buttonStatesAcrossTwoOpenings();
     void fileNameFromCardPageBeforeShowing();
+    void windowStaysAliveAndOneClickIsOneRun();
+    void discardedDuringRunLeavesFileUnchanged();
 
 private:
     frmmainFileEncript *window() { return frmmainFileEncript::instance(); }
@@ -70,6 +74,7 @@ private:
     }
     QString label() { return control<QLabel>("lblMessage")->text(); }
     QString fileField() { return control<MultiLineField>("txtFileName")->toPlainText(); }
+    bool running() { return !control<QPushButton>("cmdExit")->isEnabled(); }
     void discardWindow();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -235,13 +240,13 @@ void TestFileEncriptWindow::handTypedFileNameRoundTrip()
     MessageBoxAnswerer answerer;
 
     QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
-    QCOMPARE(label(), kComplete[0]);
+    QTRY_COMPARE(label(), kComplete[0]);
     QVERIFY(readBytes(m_path).startsWith("QLNCRYPT"));
     QCOMPARE(encrypted.size(), 1);
     QCOMPARE(encrypted[0][0].toString(), m_path);
 
     QTest::mouseClick(control<QPushButton>("cmdDecrypt"), Qt::LeftButton);
-    QCOMPARE(label(), kComplete[1]);
+    QTRY_COMPARE(label(), kComplete[1]);
     QCOMPARE(readBytes(m_path), content);
     QCOMPARE(decrypted.size(), 1);
     QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
@@ -271,10 +276,6 @@ void TestFileEncriptWindow::failedRunShowsNoCompletion_data()
                                     << "File Error"
                                     << "File has been corrupted since original encryption!"
                                     << QMessageBox::Information;
-    QTest::newRow("empty content")
-        << engineEncrypt({}, "public", messages) << false << false << "Empty File"
-        << "The encrypted content of this file is empty, so the file was left as it is:\n%1"
-        << QMessageBox::Information;
     QTest::newRow("read-only, encrypt")
         << QByteArray("Name1=Visa\r\n") << true << true << "File Error"
         << "The file is read-only and was left as it is:\n%1" << QMessageBox::Critical;
@@ -303,7 +304,7 @@ void TestFileEncriptWindow::failedRunShowsNoCompletion()
     QPushButton *action = control<QPushButton>(encrypting ? "cmdEncrypt" : "cmdDecrypt");
     window()->setFileName(other);
     QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
-    QCOMPARE(label(), kComplete[0]);
+    QTRY_COMPARE(label(), kComplete[0]);
 
     QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
     QSignalSpy decrypted(window(), &frmmainFileEncript::fileDecrypted);
@@ -312,7 +313,8 @@ void TestFileEncriptWindow::failedRunShowsNoCompletion()
     answerer.answerNext();
     QTest::mouseClick(action, Qt::LeftButton);
 
-    QCOMPARE(answerer.seen().size(), 1);
+    QTRY_VERIFY(!running());
+    QTRY_COMPARE(answerer.seen().size(), 1);
     QVERIFY(answerer.unexpected().isEmpty());
     QCOMPARE(answerer.seen()[0].title, title);
     QCOMPARE(answerer.seen()[0].text, text.arg(m_path));
@@ -409,6 +411,116 @@ void TestFileEncriptWindow::fileNameFromCardPageBeforeShowing()
     QVERIFY(!control<QPushButton>("cmdEncrypt")->isEnabled());
     QVERIFY((window()->geometry().center() - owner.geometry().center()).manhattanLength() <= 1);
     discardWindow();
+}
+
+namespace {
+// Counts the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Pixels of the wait text: red, softened by anti-aliasing.
+int reddishPixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.red() > 180 && pixel.green() < 130 && pixel.blue() < 130;
+        }
+    }
+    return count;
+}
+} // namespace
+
+// A run held on its worker: the window keeps painting, shows the wait state
+// and a progress bar, refuses every way of starting another run or closing,
+// and input given meanwhile is not replayed afterwards.
+void TestFileEncriptWindow::windowStaysAliveAndOneClickIsOneRun()
+{
+    const QByteArray content("Name1=Visa\r\nName2=4111 1111 1111 1111\r\n");
+    writeBytes(m_path, content);
+    window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    window()->setFileName(m_path);
+    control<QLineEdit>("txtPassword")->setText("secret");
+    QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
+    auto *bar = control<QWidget>("barProgress");
+    QVERIFY(!bar->isVisible());
+    const QRect barArea = bar->geometry();
+    const QImage before = window()->grab(barArea).toImage();
+    PaintCounter paints;
+    bar->installEventFilter(&paints);
+    MessageBoxAnswerer answerer;
+    RunGate gate;
+
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    QVERIFY(gate.waitUntilHeld());
+    QCOMPARE(label(), QStringLiteral("Encrypting file.  Please wait...."));
+    QCOMPARE(window()->cursor().shape(), Qt::WaitCursor);
+    for (const char *name : { "cmdEncrypt", "cmdDecrypt", "cmdBrowse", "txtFileName", "txtPassword", "cmdExit" })
+        QVERIFY2(!control<QWidget>(name)->isEnabled(), name);
+
+    // Half a second on, the progress bar is up and painted on screen.
+    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY(paints.paints > 0);
+    const QImage during = window()->grab().toImage();
+    QVERIFY(during.copy(barArea) != before);
+    QVERIFY(reddishPixels(during.copy(control<QWidget>("lblMessage")->geometry())) > 20);
+
+    // A second click, the access key, Enter and the close box change nothing.
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>("cmdExit"), Qt::LeftButton);
+    QTest::keyClick(window(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(control<QWidget>("txtPassword"), Qt::Key_Return);
+    QVERIFY(!window()->close());
+    QVERIFY(window()->isVisible());
+    QCOMPARE(frmmainFileEncript::existing(), window());
+
+    gate.release();
+    QTRY_COMPARE(label(), kComplete[0]);
+    QTest::qWait(100); // anything replayed would start now
+    QVERIFY(!running());
+    QCOMPARE(encrypted.size(), 1);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+    QVERIFY(answerer.seen().isEmpty());
+    // Encrypted once: one decryption gives the content back.
+    CryptoMessages messages;
+    const EngineDecryption decrypted = engineDecrypt(readBytes(m_path), "secret", messages);
+    QVERIFY(decrypted.ok);
+    QCOMPARE(decrypted.out, content);
+    for (const char *name : { "cmdEncrypt", "cmdDecrypt", "cmdBrowse", "txtFileName", "txtPassword", "cmdExit" })
+        QVERIFY2(control<QWidget>(name)->isEnabled(), name);
+}
+
+// Ending the program discards the window with its run: the run is abandoned
+// and the file stays as it was, with no temporary file left beside it.
+void TestFileEncriptWindow::discardedDuringRunLeavesFileUnchanged()
+{
+    const QByteArray content = noise(3 * 1024 * 1024, 5);
+    writeBytes(m_path, content);
+    window()->show();
+    window()->setFileName(m_path);
+    control<QLineEdit>("txtPassword")->setText("secret");
+    RunGate gate;
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    QVERIFY(gate.waitUntilHeld());
+
+    delete window();
+    QVERIFY(!frmmainFileEncript::existing());
+    QCOMPARE(readBytes(m_path), content);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList { "Cards.ccf" });
 }
 
 QUILLANE_TEST_MAIN(TestFileEncriptWindow)

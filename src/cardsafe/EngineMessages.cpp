@@ -1,0 +1,51 @@
+#include "cardsafe/EngineMessages.h"
+
+namespace quillane {
+
+using namespace enginetexts;
+
+CryptoMessage engineError(const QString &text)
+{
+    return { text, QString::fromLatin1(kErrorTitle), false };
+}
+
+CryptoMessage corruptionMessage()
+{
+    return { QString::fromLatin1(kCorrupted), QString::fromLatin1(kCorruptedTitle), true };
+}
+
+CryptoMessage headerFailure(EncryptedFileHeader::Status status, const QByteArray &file)
+{
+    using Status = EncryptedFileHeader::Status;
+    switch (status) {
+    case Status::NoMagic:
+        return engineError(QString::fromLatin1(kNotEncrypted));
+    case Status::Truncated:
+        return engineError(QString::fromLatin1(kIncomplete));
+    case Status::UnknownVersion:
+        return engineError(
+            QString::fromLatin1(kUnknownVersion).arg(quint8(file.at(EncryptedFileHeader::kMagicSize))));
+    case Status::Ok:
+    case Status::UnknownKdf:
+    case Status::CostOutOfBounds:
+        break;
+    }
+    return engineError(QString::fromLatin1(kBadHeader));
+}
+
+CryptoMessage streamFailure(StreamCipher::Status status)
+{
+    using Status = StreamCipher::Status;
+    switch (status) {
+    case Status::Incomplete:
+        return engineError(QString::fromLatin1(kIncomplete));
+    case Status::LaterChunkRefused:
+    case Status::DataAfterEnd:
+        // The first chunk proved the key: the content has changed.
+        return corruptionMessage();
+    default:
+        return engineError(QString::fromLatin1(kWrongPassword));
+    }
+}
+
+} // namespace quillane
