@@ -1,5 +1,8 @@
 #include "common/MultiLineField.h"
 
+#include "common/LeadingBlankBreak.h"
+
+#include <QEvent>
 #include <QTextOption>
 
 namespace quillane {
@@ -13,6 +16,7 @@ MultiLineField::MultiLineField(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     document()->setDocumentMargin(1);
+    m_blankBreak = new LeadingBlankBreak(document());
 }
 
 QString MultiLineField::text() const
@@ -51,6 +55,20 @@ void MultiLineField::keepSelectionVisible()
     for (auto role : { QPalette::Highlight, QPalette::HighlightedText })
         p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
     setPalette(p);
+}
+
+// Where the lines break depends on the line's width and the font.
+void MultiLineField::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    m_blankBreak->rehighlight();
+}
+
+void MultiLineField::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_blankBreak->rehighlight();
 }
 
 } // namespace quillane
