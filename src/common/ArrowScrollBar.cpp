@@ -1,7 +1,6 @@
 #include "common/ArrowScrollBar.h"
 
 #include <QPainter>
-#include <QPolygon>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -12,23 +11,24 @@ namespace {
 // Room inside a button's raised edge, which the style draws two pixels wide.
 constexpr int kEdge = 2;
 
-// A triangle pointing towards `towards` (-1 up or left, +1 down or right),
-// centred in `inside`.
-QPolygon arrow(const QRect &inside, Qt::Orientation orientation, int towards)
+// A solid triangle pointing towards `towards` (-1 up or left, +1 down or
+// right), centred in `inside`, drawn a pixel row at a time: the tip one
+// pixel wide, each row two wider, as classic arrows are.
+void drawArrow(QPainter &painter, const QRect &inside, Qt::Orientation orientation, int towards,
+    const QBrush &brush)
 {
     const bool vertical = orientation == Qt::Vertical;
     const int along = vertical ? inside.height() : inside.width();
     const int across = vertical ? inside.width() : inside.height();
-    const int depth = std::max(2, std::min(along - 2, (across - 2) / 2));
-    const int half = depth - 1;
+    const int depth = std::max(2, std::min(along - 2, (across - 1) / 2));
     const QPoint centre = inside.center();
-    // Tip and base measured along the bar's direction from the centre.
-    const int tip = towards * (depth / 2);
-    const int base = tip - towards * (depth - 1);
-    auto at = [&](int alongOffset, int acrossOffset) {
-        return vertical ? centre + QPoint(acrossOffset, alongOffset) : centre + QPoint(alongOffset, acrossOffset);
-    };
-    return QPolygon({ at(tip, 0), at(base, -half), at(base, half) });
+    for (int row = 0; row < depth; ++row) {
+        // Rows counted from the tip, which points away from the centre.
+        const int offset = towards * (depth / 2 - row);
+        const QRect line = vertical ? QRect(centre.x() - row, centre.y() + offset, 2 * row + 1, 1)
+                                    : QRect(centre.x() + offset, centre.y() - row, 1, 2 * row + 1);
+        painter.fillRect(line, brush);
+    }
 }
 
 } // namespace
@@ -60,9 +60,8 @@ void ArrowScrollBar::paintEvent(QPaintEvent *event)
             inside.translate(1, 1);
         const bool enabled = isEnabled()
             && (b.towards < 0 ? value() > minimum() : value() < maximum());
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(enabled ? option.palette.buttonText() : option.palette.mid());
-        painter.drawPolygon(arrow(inside, orientation(), b.towards));
+        drawArrow(painter, inside, orientation(), b.towards,
+            enabled ? option.palette.buttonText() : option.palette.mid());
     }
 }
 
