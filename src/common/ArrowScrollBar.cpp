@@ -14,8 +14,8 @@ constexpr int kEdge = 2;
 // A solid triangle pointing towards `towards` (-1 up or left, +1 down or
 // right), centred in `inside`, drawn a pixel row at a time: the tip one
 // pixel wide, each row two wider, as classic arrows are.
-void drawArrow(QPainter &painter, const QRect &inside, Qt::Orientation orientation, int towards,
-    const QBrush &brush)
+void drawArrow(
+    QPainter &painter, const QRect &inside, Qt::Orientation orientation, int towards, const QBrush &brush)
 {
     const bool vertical = orientation == Qt::Vertical;
     const int along = vertical ? inside.height() : inside.width();
@@ -50,7 +50,8 @@ void ArrowScrollBar::paintEvent(QPaintEvent *event)
         int towards;
     } buttons[] = { { QStyle::SC_ScrollBarSubLine, -1 }, { QStyle::SC_ScrollBarAddLine, 1 } };
     for (const auto &b : buttons) {
-        QRect inside = style()->subControlRect(QStyle::CC_ScrollBar, &option, b.button, this)
+        QRect inside = style()
+                           ->subControlRect(QStyle::CC_ScrollBar, &option, b.button, this)
                            .adjusted(kEdge, kEdge, -kEdge, -kEdge);
         if (inside.isEmpty())
             continue;
@@ -58,8 +59,7 @@ void ArrowScrollBar::paintEvent(QPaintEvent *event)
         const bool pressed = option.activeSubControls == b.button && (option.state & QStyle::State_Sunken);
         if (pressed)
             inside.translate(1, 1);
-        const bool enabled = isEnabled()
-            && (b.towards < 0 ? value() > minimum() : value() < maximum());
+        const bool enabled = isEnabled() && (b.towards < 0 ? value() > minimum() : value() < maximum());
         drawArrow(painter, inside, orientation(), b.towards,
             enabled ? option.palette.buttonText() : option.palette.mid());
     }

@@ -53,7 +53,11 @@ QRectF textExtent(const QFont &font, const QRect &room, int flags, const QString
 
 QString rectText(const QRectF &r)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x(), 0, 'f', 1).arg(r.y(), 0, 'f', 1).arg(r.width(), 0, 'f', 1).arg(r.height(), 0, 'f', 1);
+    return QStringLiteral("%1,%2 %3x%4")
+        .arg(r.x(), 0, 'f', 1)
+        .arg(r.y(), 0, 'f', 1)
+        .arg(r.width(), 0, 'f', 1)
+        .arg(r.height(), 0, 'f', 1);
 }
 
 int mnemonicFlag(const QString &text)
@@ -192,8 +196,8 @@ QStringList misfitsIn(QWidget *window)
             if (QRectF(placed.room).adjusted(-0.01, -0.01, 0.01, 0.01).contains(extent))
                 continue;
             misfits.append(QStringLiteral("%1/%2: \"%3\" covers %4, has %5")
-                               .arg(window->objectName(), widget->objectName(), placed.text,
-                                   rectText(extent), rectText(placed.room)));
+                               .arg(window->objectName(), widget->objectName(), placed.text, rectText(extent),
+                                   rectText(placed.room)));
         }
     }
     return misfits;

@@ -1,6 +1,9 @@
 #include "TitleLines.h"
 
 #include <QFontMetricsF>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace quillane::test {
 namespace {
@@ -49,7 +52,8 @@ TitleInk titleInk(const QImage &picture, double scale)
         }
     }
     if (ink.lines > 0)
-        ink.box = QRectF(leftmost / scale, top / scale, (rightmost + 1 - leftmost) / scale, (bottom + 1 - top) / scale);
+        ink.box = QRectF(
+            leftmost / scale, top / scale, (rightmost + 1 - leftmost) / scale, (bottom + 1 - top) / scale);
     return ink;
 }
 
@@ -60,7 +64,8 @@ QString titleMisplacement(const TitleInk &ink, const QFont &font, int fieldWidth
     const QFontMetricsF metrics(font);
     if (ink.box.top() < kTextTop + metrics.height() / 2)
         return QStringLiteral("the title starts on the first line (ink from y %1)").arg(ink.box.top());
-    const double centre = fieldWidth / 2.0 + metrics.horizontalAdvance(QString(blanks, QLatin1Char(' '))) / 2.0;
+    const double centre
+        = fieldWidth / 2.0 + metrics.horizontalAdvance(QString(blanks, QLatin1Char(' '))) / 2.0;
     if (qAbs(ink.box.center().x() - centre) > 1.5)
         return QStringLiteral("the title is centred at %1, not at %2").arg(ink.box.center().x()).arg(centre);
     return {};

@@ -137,7 +137,8 @@ void TestCardPagePrint::printsTheTableWithoutTheControls()
     } titles[] = { { 156, 6 }, { 157, 6 }, { 158, 0 }, { 159, 3 }, { 160, 4 } };
     for (const auto &t : titles) {
         QWidget *field = page.field(t.cell);
-        const QRect onPaper = QRectF(QPointF(field->pos()) * kDpi / 96, QSizeF(field->size()) * kDpi / 96).toRect();
+        const QRect onPaper
+            = QRectF(QPointF(field->pos()) * kDpi / 96, QSizeF(field->size()) * kDpi / 96).toRect();
         const QImage printed = PrintSandbox::renderRegion(pdf, kDpi, onPaper);
         const QString wrong = titleMisplacement(
             titleInk(printed, kDpi / 96.0), field->font(), field->width(), t.leadingBlanks);

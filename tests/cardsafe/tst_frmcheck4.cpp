@@ -1,10 +1,10 @@
 // The card table page's window and live rules, through the real widgets.
+#include "TitleLines.h"
 #include "cardsafe/frmCheck4.h"
 #include "cardsafe/frmmainFileEncript.h"
 #include "common/Fonts.h"
 #include "common/Twips.h"
 #include "shell/MDIForm1.h"
-#include "TitleLines.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
