@@ -8,7 +8,9 @@ namespace quillane {
 // installed, metric-compatible faces. Call once, before any window exists.
 void installFontSubstitutions();
 
-// A font by its classic face name and point size (substitution applies).
+// A font by its classic face name and point size: the installed face that
+// stands for it, at the size that keeps its texts as wide as the classic
+// face drew them.
 QFont classicFont(const char *family, qreal pointSize, bool bold = false);
 
 } // namespace quillane

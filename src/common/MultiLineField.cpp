@@ -1,7 +1,9 @@
 #include "common/MultiLineField.h"
 
+#include "common/LeadingBlankBreak.h"
 #include "common/SelectionVisibility.h"
 
+#include <QEvent>
 #include <QTextOption>
 
 namespace quillane {
@@ -15,6 +17,7 @@ MultiLineField::MultiLineField(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QTextEdit::WidgetWidth);
     document()->setDocumentMargin(1);
+    m_blankBreak = new LeadingBlankBreak(document());
 }
 
 QString MultiLineField::text() const
@@ -50,6 +53,20 @@ void MultiLineField::setAlignment(Qt::Alignment alignment)
 void MultiLineField::keepSelectionVisible()
 {
     quillane::keepSelectionVisible(this);
+}
+
+// Where the lines break depends on the line's width and the font.
+void MultiLineField::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    m_blankBreak->rehighlight();
+}
+
+void MultiLineField::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_blankBreak->rehighlight();
 }
 
 } // namespace quillane

@@ -1,5 +1,6 @@
 #include "printing/PrinterSelection.h"
 
+#include "common/ArrowScrollBar.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "common/Twips.h"
@@ -97,8 +98,7 @@ void PrinterSelection::buildLayout()
 
     m_copiesLabel = new QLabel(QStringLiteral("Number of Copies"), this);
     m_copiesLabel->setObjectName(QStringLiteral("Label1"));
-    m_copiesLabel->move(twipsPoint(135, 2220));
-    m_copiesLabel->adjustSize();
+    m_copiesLabel->setGeometry(twipsRect(135, 2220, 1260, 195));
 
     m_noCopies = new QLineEdit(QStringLiteral("1"), this);
     m_noCopies->setObjectName(QStringLiteral("NoCopies"));
@@ -109,7 +109,7 @@ void PrinterSelection::buildLayout()
 
     // Inverted range: the upper arrow moves towards the minimum, so it adds a
     // copy; the number of copies is the value's magnitude.
-    m_copiesScroll = new QScrollBar(Qt::Vertical, this);
+    m_copiesScroll = new ArrowScrollBar(Qt::Vertical, this);
     m_copiesScroll->setObjectName(QStringLiteral("VScroll1"));
     m_copiesScroll->setAccessibleName(QStringLiteral("Change the number of copies"));
     m_copiesScroll->setGeometry(twipsRect(2100, 2175, 315, 315));

@@ -1,5 +1,6 @@
 // Printing the card page through the register and card pages' printer dialog.
 #include "PrintSandbox.h"
+#include "TitleLines.h"
 #include "cardsafe/frmCheck4.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintClient.h"
@@ -127,6 +128,22 @@ void TestCardPagePrint::printsTheTableWithoutTheControls()
     QCOMPARE(wordLengths(QRect(2550, 990, 2000, 285)), QList<int> { 16 });
     QCOMPARE(wordLengths(QRect(690, 300, 1815, 615)), (QList<int> { 4, 4 })); // "Card Name"
     QCOMPARE(wordLengths(QRect(8550, 285, 2000, 615)), (QList<int> { 10, 4 })); // "Expiration Date"
+    // Each title on paper as on screen: a blank first line, then the title
+    // whole and centred (no "C" left behind by "Company Name").
+    constexpr int kDpi = 600;
+    const struct {
+        int cell;
+        int leadingBlanks;
+    } titles[] = { { 156, 6 }, { 157, 6 }, { 158, 0 }, { 159, 3 }, { 160, 4 } };
+    for (const auto &t : titles) {
+        QWidget *field = page.field(t.cell);
+        const QRect onPaper
+            = QRectF(QPointF(field->pos()) * kDpi / 96, QSizeF(field->size()) * kDpi / 96).toRect();
+        const QImage printed = PrintSandbox::renderRegion(pdf, kDpi, onPaper);
+        const QString wrong = titleMisplacement(
+            titleInk(printed, kDpi / 96.0), field->font(), field->width(), t.leadingBlanks);
+        QVERIFY2(wrong.isEmpty(), qPrintable(field->objectName() + ": " + wrong));
+    }
     // The buttons and the instructions stayed off the paper.
     QVERIFY(PrintSandbox::blankAt(pdf, QRect(10935, 300, 1710, 930), 0)); // Exit
     QVERIFY(PrintSandbox::blankAt(pdf, QRect(10695, 3915, 2385, 4545), 0)); // instructions

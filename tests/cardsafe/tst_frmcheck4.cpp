@@ -1,6 +1,8 @@
 // The card table page's window and live rules, through the real widgets.
+#include "TitleLines.h"
 #include "cardsafe/frmCheck4.h"
 #include "cardsafe/frmmainFileEncript.h"
+#include "common/Fonts.h"
 #include "common/Twips.h"
 #include "shell/MDIForm1.h"
 #include "support/MessageBoxAnswerer.h"
@@ -68,6 +70,8 @@ private slots:
     void layoutInTwips_data();
     void layoutInTwips();
     void cellsStartEmptyUnderTheirTitles();
+    void titlesReadWholeAndCentred_data();
+    void titlesReadWholeAndCentred();
     void rowBackgrounds();
     void buttonsLabelAndMenus();
     void captionsOnLoadAndActivation();
@@ -170,6 +174,29 @@ void TestFrmCheck4::cellsStartEmptyUnderTheirTitles()
     QVERIFY(page().children().indexOf(page().Picture1) < page().children().indexOf(page().field(1)));
 }
 
+// The Part's titles on screen: a blank first line, then the title whole on
+// the second line, centred with the blanks that lead it.
+void TestFrmCheck4::titlesReadWholeAndCentred_data()
+{
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("leadingBlanks");
+    QTest::newRow("Card Name") << 156 << 6;
+    QTest::newRow("Account Number") << 157 << 6;
+    QTest::newRow("Company Name, no break before it") << 158 << 0;
+    QTest::newRow("Phone Number") << 159 << 3;
+    QTest::newRow("Expiration Date") << 160 << 4;
+}
+
+void TestFrmCheck4::titlesReadWholeAndCentred()
+{
+    QFETCH(int, cell);
+    QFETCH(int, leadingBlanks);
+    QWidget *title = page().field(cell);
+    const QString wrong = test::titleMisplacement(
+        test::titleInk(title->grab().toImage(), 1.0), title->font(), title->width(), leadingBlanks);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+}
+
 void TestFrmCheck4::rowBackgrounds()
 {
     const QColor system = QApplication::palette().color(QPalette::Base);
@@ -191,7 +218,7 @@ void TestFrmCheck4::buttonsLabelAndMenus()
         auto *button = child<QPushButton>(name);
         QCOMPARE(button->text(), caption);
         QVERIFY(button->font().bold());
-        QCOMPARE(button->font().pointSizeF(), 12.0);
+        QCOMPARE(button->font().pointSizeF(), classicFont("MS Sans Serif", 12, true).pointSizeF());
         QVERIFY(button->isEnabled());
     }
     QVERIFY(page().Labelencrypt->wordWrap());

@@ -30,7 +30,7 @@ template <typename T> T *child(QWidget *parent, const char *name)
     return found;
 }
 
-void clickArrow(QScrollBar *bar, QStyle::SubControl arrow)
+QRect arrowButton(QScrollBar *bar, QStyle::SubControl arrow)
 {
     QStyleOptionSlider option;
     option.initFrom(bar);
@@ -42,8 +42,12 @@ void clickArrow(QScrollBar *bar, QStyle::SubControl arrow)
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    const QRect rect = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, rect.center());
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, arrow, bar);
+}
+
+void clickArrow(QScrollBar *bar, QStyle::SubControl arrow)
+{
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, arrowButton(bar, arrow).center());
 }
 
 QStringList cupsDestinations()
@@ -82,6 +86,7 @@ private slots:
 
     void captionsAndControls_data();
     void captionsAndControls();
+    void copiesArrowsFillTheirButtons();
     void copiesStayInRange_data();
     void copiesStayInRange();
     void opensWithPlatformOrderAndDefaultSelected();
@@ -135,6 +140,27 @@ void tst_PrinterSelection::captionsAndControls()
     QCOMPARE(child<QPushButton>(&dialog, "cmdPrint")->text(), QStringLiteral("Print"));
     QCOMPARE(child<QPushButton>(&dialog, "cmdPrint")->geometry(), QRect(284, 144, 97, 25));
     QCOMPARE(child<QPushButton>(&dialog, "cmdCancel")->text(), QStringLiteral("Cancel"));
+}
+
+// The bar is as short as its two buttons; each still shows a triangle, not
+// a dot, inside its raised edge.
+void tst_PrinterSelection::copiesArrowsFillTheirButtons()
+{
+    PrinterSelection dialog(PrinterSelection::PrinterSelection3);
+    dialog.show();
+    auto *scroll = child<QScrollBar>(&dialog, "VScroll1");
+    scroll->setValue(-5); // both directions enabled
+    const QImage picture = scroll->grab().toImage();
+    for (QStyle::SubControl arrow : { QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine }) {
+        const QRect inside = arrowButton(scroll, arrow).adjusted(2, 2, -2, -2);
+        const QRect drawn = darkBox(picture, inside);
+        QVERIFY2(drawn.width() >= 7 && drawn.height() >= 4,
+            qPrintable(QStringLiteral("arrow %1x%2 in a %3x%4 button")
+                           .arg(drawn.width())
+                           .arg(drawn.height())
+                           .arg(inside.width())
+                           .arg(inside.height())));
+    }
 }
 
 void tst_PrinterSelection::copiesStayInRange_data()

@@ -1,3 +1,4 @@
+#include "common/Fonts.h"
 #include "common/Twips.h"
 #include "register/frmCheck2.h"
 #include "support/TestEnvironment.h"
@@ -127,7 +128,8 @@ void TestRegisterPageLayout::buttons()
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
     QCOMPARE(button->geometry(), geometry);
-    QCOMPARE(button->font().pointSizeF(), pointSize);
+    // The classic face's size, as its stand-in draws it.
+    QCOMPARE(button->font().pointSizeF(), classicFont("MS Sans Serif", pointSize, true).pointSizeF());
     QVERIFY(button->font().bold());
 }
 
