@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: run test bench fuzz deps build clean install package screenshots
+.PHONY: run test bench fuzz sanitize deps build clean install package screenshots
 
 deps:
 	@scripts/install-deps
@@ -47,6 +47,10 @@ screenshots: build
 
 fuzz: deps
 	scripts/fuzz
+
+# The suite again, built with AddressSanitizer + UBSan in build-sanitize.
+sanitize: deps
+	JOBS=$(JOBS) scripts/sanitize
 
 clean:
 	rm -rf $(BUILD)

@@ -3,6 +3,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include <memory>
+
 namespace quillane {
 
 class SvgArtwork;
@@ -29,7 +31,7 @@ protected:
 
 private:
     QString m_picture;
-    const SvgArtwork *m_artwork = nullptr;
+    std::shared_ptr<const SvgArtwork> m_artwork;
     QColor m_background = Qt::white;
     bool m_bordered = false;
 };

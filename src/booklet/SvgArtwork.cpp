@@ -42,13 +42,16 @@ QByteArray withoutTopLevelText(const QByteArray &svg)
 
 } // namespace
 
-const SvgArtwork *SvgArtwork::shared(const QString &resource)
+std::shared_ptr<const SvgArtwork> SvgArtwork::shared(const QString &resource)
 {
-    static QHash<QString, const SvgArtwork *> pictures;
-    const SvgArtwork *&picture = pictures[resource];
+    // The table only finds a picture still in use; it owns none.
+    static QHash<QString, std::weak_ptr<const SvgArtwork>> pictures;
+    std::weak_ptr<const SvgArtwork> &entry = pictures[resource];
+    std::shared_ptr<const SvgArtwork> picture = entry.lock();
     if (!picture) {
         QFile file(resource);
-        picture = new SvgArtwork(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        picture = std::make_shared<const SvgArtwork>(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+        entry = picture;
     }
     return picture;
 }

@@ -19,8 +19,9 @@ namespace quillane {
 // as real text, and the rest of the picture by the SVG renderer.
 class SvgArtwork {
 public:
-    // One parsed picture per resource for the whole run.
-    static const SvgArtwork *shared(const QString &resource);
+    // One parsed picture per resource, shared by everything that shows it
+    // and freed with the last of them.
+    static std::shared_ptr<const SvgArtwork> shared(const QString &resource);
 
     explicit SvgArtwork(const QByteArray &svg);
     ~SvgArtwork();

@@ -19,8 +19,7 @@ constexpr int kRowTwoExpiration = 10;
 } // namespace
 
 CardPageBehaviour::CardPageBehaviour(frmCheck4 &page)
-    : QObject(&page)
-    , m_page(page)
+    : m_page(page)
 {
     setObjectName(QStringLiteral("CardPageBehaviour"));
     for (int cell = cardlayout::kFirstTitle; cell <= cardlayout::kCellCount; ++cell) {

@@ -32,8 +32,7 @@ QStringList cardKeys()
 } // namespace
 
 CardPageCommands::CardPageCommands(frmCheck4 &page)
-    : QObject(&page)
-    , m_page(page)
+    : m_page(page)
 {
     setObjectName(QStringLiteral("CardPageCommands"));
     connect(page.mnuOpen, &QAction::triggered, this, &CardPageCommands::open);

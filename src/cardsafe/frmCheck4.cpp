@@ -61,8 +61,8 @@ frmCheck4::frmCheck4(QWidget *parent)
     createMenus();
 
     m_printClient = PrintClient::attach(this, Command113);
-    m_behaviour = new CardPageBehaviour(*this);
-    m_commands = new CardPageCommands(*this);
+    m_behaviour = std::make_unique<CardPageBehaviour>(*this);
+    m_commands = std::make_unique<CardPageCommands>(*this);
 }
 
 frmCheck4::~frmCheck4() = default;

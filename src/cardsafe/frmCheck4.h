@@ -4,6 +4,7 @@
 #include "shell/FramePage.h"
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -77,8 +78,10 @@ private:
     void createMenus();
 
     std::array<QWidget *, cardlayout::kCellCount + 1> m_fields {};
-    CardPageBehaviour *m_behaviour = nullptr;
-    CardPageCommands *m_commands = nullptr;
+    // The parts that refer to the page end with the page's own part, before
+    // its controls are torn down (they filter and handle those controls).
+    std::unique_ptr<CardPageBehaviour> m_behaviour;
+    std::unique_ptr<CardPageCommands> m_commands;
     PrintClient *m_printClient = nullptr;
     bool m_loaded = false;
     bool m_closing = false;

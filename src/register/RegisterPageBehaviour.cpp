@@ -48,8 +48,7 @@ RegisterPageBehaviour::Batch::~Batch()
 }
 
 RegisterPageBehaviour::RegisterPageBehaviour(frmCheck2 &page)
-    : QObject(&page)
-    , m_page(page)
+    : m_page(page)
     , m_texts(page)
 {
     setObjectName(QStringLiteral("RegisterPageBehaviour"));

@@ -33,8 +33,7 @@ bool isCleared(int field)
 } // namespace
 
 RegisterPageCommands::RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour)
-    : QObject(&page)
-    , m_page(page)
+    : m_page(page)
     , m_behaviour(behaviour)
 {
     setObjectName(QStringLiteral("RegisterPageCommands"));

@@ -66,8 +66,8 @@ frmCheck2::frmCheck2(QWidget *parent)
     createMenus();
     setTabOrder();
 
-    m_behaviour = new RegisterPageBehaviour(*this);
-    m_commands = new RegisterPageCommands(*this, *m_behaviour);
+    m_behaviour = std::make_unique<RegisterPageBehaviour>(*this);
+    m_commands = std::make_unique<RegisterPageCommands>(*this, *m_behaviour);
 }
 
 frmCheck2::~frmCheck2() = default;

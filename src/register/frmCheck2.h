@@ -4,6 +4,7 @@
 #include "shell/FramePage.h"
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QFrame;
@@ -85,8 +86,10 @@ private:
     void setTabOrder();
 
     std::array<QWidget *, RegisterGrid::kFieldCount + 1> m_fields {};
-    RegisterPageBehaviour *m_behaviour = nullptr;
-    RegisterPageCommands *m_commands = nullptr;
+    // The parts that refer to the page end with the page's own part, before
+    // its controls are torn down (they filter and handle those controls).
+    std::unique_ptr<RegisterPageBehaviour> m_behaviour;
+    std::unique_ptr<RegisterPageCommands> m_commands;
 };
 
 } // namespace quillane

@@ -13,6 +13,11 @@ namespace quillane {
 // and size they want through signals, so they can be tested without a frame;
 // the frame calls activate() each time the page becomes the active child and
 // shows the page's menus in its menu bar while the page is active.
+//
+// A part of a page that refers to it (an event filter on its controls, a
+// command object) must end in the page's own destructor: hold it in a
+// std::unique_ptr member, not as a QObject child. Children outlive the
+// derived page, and the controls' teardown still sends them events.
 class FramePage : public QWidget {
     Q_OBJECT
 public:

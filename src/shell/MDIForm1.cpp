@@ -47,6 +47,16 @@ MDIForm1::MDIForm1(QWidget *parent)
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::onSubWindowActivated);
 }
 
+MDIForm1::~MDIForm1()
+{
+    // Tearing the pages down hides their sub-windows, and the area reports
+    // each hide as an activation. So the area stops reporting first, and the
+    // pages go now, while the frame is still whole for anything they call.
+    disconnect(m_mdiArea, nullptr, this, nullptr);
+    m_activePage = nullptr;
+    delete m_mdiArea;
+}
+
 void MDIForm1::setCaption(const QString &caption)
 {
     setWindowTitle(caption);

@@ -16,6 +16,7 @@ class MDIForm1 : public QMainWindow {
     Q_OBJECT
 public:
     explicit MDIForm1(QWidget *parent = nullptr);
+    ~MDIForm1() override;
 
     void setCaption(const QString &caption);
     void setSizeTwips(int widthTwips, int heightTwips);

@@ -1,4 +1,5 @@
 #include "booklet/PictureBox.h"
+#include "booklet/SvgArtwork.h"
 #include "booklet/frmCheck.h"
 #include "booklet/frmCheck5.h"
 #include "support/TestEnvironment.h"
@@ -121,6 +122,7 @@ private slots:
     void testSheets();
     void miniaturesAndBooklets();
     void pictureBoxShowsArtworkUnscaledFromTopLeft();
+    void artworkIsSharedWhileShownAndFreedAfter();
 };
 
 void TestBookletArtwork::picturesHaveTheirSizes_data()
@@ -419,6 +421,22 @@ void TestBookletArtwork::pictureBoxShowsArtworkUnscaledFromTopLeft()
     const QImage cut = shaded.cutMarks[0]->grab().toImage();
     QCOMPARE(cut.size(), QSize(29, 19));
     QVERIFY(countIf(cut, cut.rect(), dark) > 10);
+}
+
+void TestBookletArtwork::artworkIsSharedWhileShownAndFreedAfter()
+{
+    std::weak_ptr<const SvgArtwork> parsed;
+    {
+        const std::shared_ptr<const SvgArtwork> first = SvgArtwork::shared(":/booklet/cut-upright.svg");
+        const std::shared_ptr<const SvgArtwork> second = SvgArtwork::shared(":/booklet/cut-upright.svg");
+        QCOMPARE(first.get(), second.get());
+        QVERIFY(first->isValid());
+        QVERIFY(SvgArtwork::shared(":/booklet/cut-horizontal.svg").get() != first.get());
+        parsed = first;
+    }
+    // Nothing keeps a picture that no window shows.
+    QVERIFY(parsed.expired());
+    QVERIFY(SvgArtwork::shared(":/booklet/cut-upright.svg")->isValid());
 }
 
 QUILLANE_TEST_MAIN(TestBookletArtwork)
