@@ -119,6 +119,25 @@ bool cancelled(const StreamHooks &hooks)
 {
     return hooks.cancel && hooks.cancel->load();
 }
+
+// Derives the key for header, then streams the file at path through stream
+// into its replacement; the key is wiped however the run ends.
+template <typename Stream>
+Result streamWithKey(const QString &path, const QString &password, const Header &header,
+    const CryptoReporter &report, const StreamHooks &hooks, const Stream &stream)
+{
+    StreamKey key;
+    if (!deriveKey(password, header, key, report))
+        return { Outcome::Refused, {} };
+    Result result { Outcome::Cancelled, {} };
+    if (!cancelled(hooks)) {
+        result = replaceFile(
+            path, [&](QIODevice &out, const StreamHooks &writing) { return stream(out, key, writing); }, report,
+            hooks);
+    }
+    wipe(key);
+    return result;
+}
 } // namespace
 
 Result FileCryptRun::encrypt(
@@ -166,41 +185,19 @@ Result FileCryptRun::encryptStream(
     Header header;
     header.cost = clsCrypto::kdfCost();
     randombytes_buf(header.salt.data(), header.salt.size());
-    StreamKey key;
-    if (!deriveKey(password, header, key, report))
-        return { Outcome::Refused, {} };
-    if (cancelled(hooks)) {
-        wipe(key);
-        return { Outcome::Cancelled, {} };
-    }
-    const Result result = replaceFile(
-        source.fileName(),
-        [&](QIODevice &out, const StreamHooks &writing) {
+    return streamWithKey(source.fileName(), password, header, report, hooks,
+        [&](QIODevice &out, const StreamKey &key, const StreamHooks &writing) {
             return StreamCipher::encrypt(source, out, key, header, writing);
-        },
-        report, hooks);
-    wipe(key);
-    return result;
+        });
 }
 
 Result FileCryptRun::decryptStream(QFile &source, const QByteArray &headerBytes, const Header &header,
     const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
 {
-    StreamKey key;
-    if (!deriveKey(password, header, key, report))
-        return { Outcome::Refused, {} };
-    if (cancelled(hooks)) {
-        wipe(key);
-        return { Outcome::Cancelled, {} };
-    }
-    const Result result = replaceFile(
-        source.fileName(),
-        [&](QIODevice &out, const StreamHooks &writing) {
+    return streamWithKey(source.fileName(), password, header, report, hooks,
+        [&](QIODevice &out, const StreamKey &key, const StreamHooks &writing) {
             return StreamCipher::decrypt(source, out, key, headerBytes, writing);
-        },
-        report, hooks);
-    wipe(key);
-    return result;
+        });
 }
 
 // Version 1 and Windows-provider files: small card files, read whole.
