@@ -83,6 +83,40 @@ struct StateWiper {
     State *state;
     ~StateWiper() { sodium_memzero(state, sizeof *state); }
 };
+
+// Reads the input in batches, one batch ahead so that each knows whether it
+// is the last, hands each to transform (which fills output and says how much)
+// and writes the result. done counts the input bytes already consumed.
+template <typename Transform>
+StreamCipher::Status pumpBatches(QIODevice &in, QIODevice &out, std::array<Buffer, 2> &input, Buffer &output,
+    qint64 done, const StreamHooks &hooks, const Transform &transform)
+{
+    using Status = StreamCipher::Status;
+    int current = 0;
+    qint64 currentSize = readFull(in, input[current]);
+    while (currentSize >= 0) {
+        if (cancelled(hooks))
+            return Status::Cancelled;
+        const qint64 nextSize = currentSize < input[current].size() ? 0 : readFull(in, input[1 - current]);
+        if (nextSize < 0)
+            break;
+        const bool last = nextSize == 0;
+        qint64 produced = 0;
+        const Status status = transform(input[current].data(), currentSize, last, produced);
+        if (status != Status::Ok)
+            return status;
+        if (!writeAll(out, output, produced))
+            return Status::WriteFailed;
+        done += currentSize;
+        if (hooks.progress)
+            hooks.progress(done);
+        if (last)
+            return Status::Ok;
+        current = 1 - current;
+        currentSize = nextSize;
+    }
+    return Status::ReadFailed;
+}
 } // namespace
 
 qint64 StreamCipher::sealedSize(qint64 contentSize)
@@ -104,44 +138,26 @@ StreamCipher::Status StreamCipher::encrypt(
     std::array<Buffer, 2> plain { Buffer(units * kChunkSize), Buffer(units * kChunkSize) };
     Buffer sealed(units * kSealedChunkSize);
     StateWiper wiper { &state };
-    int current = 0;
-    qint64 currentSize = readFull(in, plain[current]);
-    qint64 done = 0;
     bool first = true;
-    while (currentSize >= 0) {
-        if (cancelled(hooks))
-            return Status::Cancelled;
-        // Reading one batch ahead tells whether this one holds the last chunk.
-        const qint64 nextSize = currentSize < plain[current].size() ? 0 : readFull(in, plain[1 - current]);
-        if (nextSize < 0)
-            break;
-        const bool last = nextSize == 0;
-        qint64 at = 0;
-        qint64 sealedLength = 0;
-        do {
-            const qint64 chunk = std::min(kChunkSize, currentSize - at);
-            const bool finalChunk = last && at + chunk == currentSize;
-            unsigned long long length = 0;
-            crypto_secretstream_xchacha20poly1305_push(&state, sealed.data() + sealedLength, &length,
-                plain[current].data() + at, chunk, first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
-                first ? head.size() : 0,
-                finalChunk ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
-                           : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
-            first = false;
-            sealedLength += qint64(length);
-            at += chunk;
-        } while (at < currentSize);
-        if (!writeAll(out, sealed, sealedLength))
-            return Status::WriteFailed;
-        done += currentSize;
-        if (hooks.progress)
-            hooks.progress(done);
-        if (last)
+    return pumpBatches(in, out, plain, sealed, 0, hooks,
+        [&](const unsigned char *batch, qint64 size, bool last, qint64 &sealedLength) {
+            // An empty input still gets its one (empty) final chunk.
+            qint64 at = 0;
+            do {
+                const qint64 chunk = std::min(kChunkSize, size - at);
+                const bool finalChunk = last && at + chunk == size;
+                unsigned long long length = 0;
+                crypto_secretstream_xchacha20poly1305_push(&state, sealed.data() + sealedLength, &length, batch + at,
+                    chunk, first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+                    first ? head.size() : 0,
+                    finalChunk ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                               : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+                first = false;
+                sealedLength += qint64(length);
+                at += chunk;
+            } while (at < size);
             return Status::Ok;
-        current = 1 - current;
-        currentSize = nextSize;
-    }
-    return Status::ReadFailed;
+        });
 }
 
 StreamCipher::Status StreamCipher::decrypt(
@@ -156,53 +172,36 @@ StreamCipher::Status StreamCipher::decrypt(
     std::array<Buffer, 2> sealed { Buffer(units * kSealedChunkSize), Buffer(units * kSealedChunkSize) };
     Buffer plain(units * kChunkSize);
     StateWiper wiper { &state };
-    int current = 0;
-    qint64 currentSize = readFull(in, sealed[current]);
-    if (currentSize == 0)
-        return Status::Incomplete;
-    qint64 done = qint64(headerBytes.size());
     bool first = true;
-    while (currentSize >= 0) {
-        if (cancelled(hooks))
-            return Status::Cancelled;
-        const qint64 nextSize = currentSize < sealed[current].size() ? 0 : readFull(in, sealed[1 - current]);
-        if (nextSize < 0)
-            break;
-        const bool last = nextSize == 0;
-        qint64 at = 0;
-        qint64 plainLength = 0;
-        while (at < currentSize) {
-            const qint64 piece = std::min(kSealedChunkSize, currentSize - at);
-            const bool lastPiece = last && at + piece == currentSize;
-            unsigned long long length = 0;
-            unsigned char tag = 0;
-            if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data() + plainLength, &length, &tag,
-                    sealed[current].data() + at, piece,
-                    first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
-                    first ? headerBytes.size() : 0)
-                != 0)
-                return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
-            const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
-            if (finalTag && !lastPiece)
-                return Status::DataAfterEnd;
-            if (lastPiece && !finalTag)
+    return pumpBatches(in, out, sealed, plain, qint64(headerBytes.size()), hooks,
+        [&](const unsigned char *batch, qint64 size, bool last, qint64 &plainLength) {
+            // Only the first batch can be empty: a header with no chunk at all.
+            if (size == 0)
                 return Status::Incomplete;
-            first = false;
-            plainLength += qint64(length);
-            plain.used(plainLength);
-            at += piece;
-        }
-        if (!writeAll(out, plain, plainLength))
-            return Status::WriteFailed;
-        done += currentSize;
-        if (hooks.progress)
-            hooks.progress(done);
-        if (last)
+            qint64 at = 0;
+            while (at < size) {
+                const qint64 piece = std::min(kSealedChunkSize, size - at);
+                const bool lastPiece = last && at + piece == size;
+                unsigned long long length = 0;
+                unsigned char tag = 0;
+                if (crypto_secretstream_xchacha20poly1305_pull(&state, plain.data() + plainLength, &length, &tag,
+                        batch + at, piece,
+                        first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
+                        first ? headerBytes.size() : 0)
+                    != 0)
+                    return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
+                const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+                if (finalTag && !lastPiece)
+                    return Status::DataAfterEnd;
+                if (lastPiece && !finalTag)
+                    return Status::Incomplete;
+                first = false;
+                plainLength += qint64(length);
+                plain.used(plainLength);
+                at += piece;
+            }
             return Status::Ok;
-        current = 1 - current;
-        currentSize = nextSize;
-    }
-    return Status::ReadFailed;
+        });
 }
 
 } // namespace quillane
