@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <optional>
 
 namespace quillane {
 namespace {
@@ -138,17 +139,25 @@ Result streamWithKey(const QString &path, const QString &password, const Header 
     wipe(key);
     return result;
 }
+
+// Opens the file a run will replace: why it can't be, or nothing.
+std::optional<Result> openReplaceable(QFile &source)
+{
+    // Unbuffered: no copy of the content is left behind in a read buffer.
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return Result { Outcome::Unreadable, source.errorString() };
+    if (!replaceable(source.fileName()))
+        return Result { Outcome::ReadOnly, {} };
+    return std::nullopt;
+}
 } // namespace
 
 Result FileCryptRun::encrypt(
     const QString &path, const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
 {
     QFile source(path);
-    // Unbuffered: no copy of the content is left behind in a read buffer.
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return { Outcome::Unreadable, source.errorString() };
-    if (!replaceable(path))
-        return { Outcome::ReadOnly, {} };
+    if (const auto refused = openReplaceable(source))
+        return *refused;
     return encryptStream(source, password, report, hooks);
 }
 
@@ -156,10 +165,8 @@ Result FileCryptRun::decrypt(
     const QString &path, const QString &password, const CryptoReporter &report, const StreamHooks &hooks)
 {
     QFile source(path);
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return { Outcome::Unreadable, source.errorString() };
-    if (!replaceable(path))
-        return { Outcome::ReadOnly, {} };
+    if (const auto refused = openReplaceable(source))
+        return *refused;
     const QByteArray head = source.read(Header::kSize);
     Header header;
     const Header::Status status = Header::parse(head, header);
