@@ -1,5 +1,7 @@
 #include "common/MenuShortcutKeys.h"
 
+#include "common/ApplicationFilter.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -93,11 +95,7 @@ protected:
 
 void giveMenuShortcutsPriority()
 {
-    static QPointer<MenuShortcutPriority> filter;
-    if (filter)
-        return;
-    filter = new MenuShortcutPriority(qApp); // lives and dies with the application
-    qApp->installEventFilter(filter);
+    installApplicationFilterOnce<MenuShortcutPriority>();
 }
 
 void shareMenuShortcuts(QWidget *toolWindow, QWidget *mainWindow)

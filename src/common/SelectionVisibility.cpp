@@ -1,5 +1,7 @@
 #include "common/SelectionVisibility.h"
 
+#include "common/ApplicationFilter.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -72,11 +74,7 @@ protected:
 
 void hideSelectionsWithoutFocus()
 {
-    static QPointer<SelectionHider> filter;
-    if (filter)
-        return;
-    filter = new SelectionHider(qApp); // lives and dies with the application
-    qApp->installEventFilter(filter);
+    installApplicationFilterOnce<SelectionHider>();
 }
 
 void keepSelectionVisible(QWidget *field)
