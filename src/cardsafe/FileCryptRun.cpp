@@ -1,5 +1,6 @@
 #include "cardsafe/FileCryptRun.h"
 
+#include "cardsafe/BackgroundSync.h"
 #include "cardsafe/LargeBuffer.h"
 #include "cardsafe/PasswordKey.h"
 #include "cardsafe/SecretWipe.h"
@@ -8,8 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThreadPool>
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,15 +25,16 @@ using Result = FileCryptRun::Result;
 using Header = EncryptedFileHeader;
 using Writer = std::function<StreamCipher::Status(QIODevice &out, const StreamHooks &hooks)>;
 
-// Written data handed to the disk at a time while the stream goes on.
-constexpr qint64 kWritebackStep = 8 * 1024 * 1024;
+// Content read between two syncs of the file being written.
+constexpr qint64 kSyncStep = 2 * 1024 * 1024;
 
 const char kChangedWhileRead[] = "The file changed while it was being read.";
 const char kShortWrite[] = "Not all of the data could be written; the disk may be full.";
 
 QString readError(const QFile &source)
 {
-    return source.error() != QFileDevice::NoError ? source.errorString() : QString::fromLatin1(kChangedWhileRead);
+    return source.error() != QFileDevice::NoError ? source.errorString()
+                                                  : QString::fromLatin1(kChangedWhileRead);
 }
 
 // A rename would replace a read-only file too; the mode bits count as well,
@@ -48,7 +50,7 @@ bool replaceable(const QString &path)
 // QSaveFile already keeps the mode.
 void keepOwner(QSaveFile &target, const QString &path)
 {
-    struct stat old {};
+    struct stat old { };
     if (::stat(QFile::encodeName(path).constData(), &old) == 0
         && ::fchown(target.handle(), old.st_uid, old.st_gid) != 0) {
         // Not ours to give (we aren't root): the new file stays ours.
@@ -59,30 +61,33 @@ void keepOwner(QSaveFile &target, const QString &path)
 // renames it over the original only once it is complete and on disk.
 // Unbuffered, and every write's count checked: a buffered QSaveFile whose
 // final flush fails (disk full) still commits the cut-off file.
-Result replaceFile(const QString &path, const Writer &write, const CryptoReporter &report, const StreamHooks &hooks = {})
+Result replaceFile(
+    const QString &path, const Writer &write, const CryptoReporter &report, const StreamHooks &hooks = {})
 {
     QSaveFile target(path);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return { Outcome::Unwritable, target.errorString() };
     keepOwner(target, path);
-    // The disk starts writing back while we go on encrypting, so the sync
-    // before the rename has little left to wait for.
-    qint64 handedToDisk = 0;
-    StreamHooks writingBack = hooks;
-    writingBack.progress = [&](qint64 done) {
-        const qint64 written = target.pos();
-        if (written - handedToDisk >= kWritebackStep) {
-            ::sync_file_range(target.handle(), handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
-            handedToDisk = written;
-        }
-        if (hooks.progress)
-            hooks.progress(done);
-    };
     const auto fail = [&target](Outcome outcome, const QString &reason = {}) {
         target.cancelWriting();
         return Result { outcome, reason };
     };
-    switch (const StreamCipher::Status status = write(target, writingBack)) {
+    // The disk takes the data while the rest is sealed.
+    BackgroundSync syncer(target.handle());
+    StreamHooks syncing = hooks;
+    qint64 syncRequested = 0;
+    syncing.progress = [&](qint64 done) {
+        if (done - syncRequested >= kSyncStep) {
+            syncer.request();
+            syncRequested = done;
+        }
+        if (hooks.progress)
+            hooks.progress(done);
+    };
+    const StreamCipher::Status status = write(target, syncing);
+    if (const int syncError = syncer.stop(); syncError != 0 && status == StreamCipher::Status::Ok)
+        return fail(Outcome::Unwritable, qt_error_string(syncError));
+    switch (status) {
     case StreamCipher::Status::Ok:
         break;
     case StreamCipher::Status::Cancelled:
@@ -98,8 +103,8 @@ Result replaceFile(const QString &path, const Writer &write, const CryptoReporte
         return fail(Outcome::Refused);
     }
     if (!target.commit()) {
-        const QString reason
-            = target.error() != QFileDevice::NoError ? target.errorString() : QString::fromLatin1(kShortWrite);
+        const QString reason = target.error() != QFileDevice::NoError ? target.errorString()
+                                                                      : QString::fromLatin1(kShortWrite);
         return fail(Outcome::Unwritable, reason);
     }
     return { Outcome::Replaced, {} };
@@ -133,10 +138,25 @@ Result streamWithKey(const QString &path, const QString &password, const Header 
     Result result { Outcome::Cancelled, {} };
     if (!cancelled(hooks)) {
         result = replaceFile(
-            path, [&](QIODevice &out, const StreamHooks &writing) { return stream(out, key, writing); }, report,
-            hooks);
+            path, [&](QIODevice &out, const StreamHooks &writing) { return stream(out, key, writing); },
+            report, hooks);
     }
     wipe(key);
+    return result;
+}
+
+// Once the original is replaced, the open source is its last link: closing it
+// frees the old content's blocks, which for a large file takes a while. The
+// new file is in place and on disk by then, so that is left to another
+// thread and the run ends at once.
+Result closeReplaced(QFile &source, const Result &result)
+{
+    if (result.outcome == Outcome::Replaced) {
+        const int lastLink = ::dup(source.handle());
+        if (lastLink >= 0)
+            QThreadPool::globalInstance()->start([lastLink] { ::close(lastLink); });
+    }
+    source.close();
     return result;
 }
 
@@ -158,7 +178,7 @@ Result FileCryptRun::encrypt(
     QFile source(path);
     if (const auto refused = openReplaceable(source))
         return *refused;
-    return encryptStream(source, password, report, hooks);
+    return closeReplaced(source, encryptStream(source, password, report, hooks));
 }
 
 Result FileCryptRun::decrypt(
@@ -170,12 +190,12 @@ Result FileCryptRun::decrypt(
     const QByteArray head = source.read(Header::kSize);
     Header header;
     const Header::Status status = Header::parse(head, header);
-    const bool older
-        = status == Header::Status::NoMagic || (status == Header::Status::Ok && header.version == Header::kVersionWholeFile);
+    const bool older = status == Header::Status::NoMagic
+        || (status == Header::Status::Ok && header.version == Header::kVersionWholeFile);
     if (older) {
         if (!source.seek(0))
             return { Outcome::Unreadable, readError(source) };
-        return decryptWholeFile(source, password, report);
+        return closeReplaced(source, decryptWholeFile(source, password, report));
     }
     if (status != Header::Status::Ok) {
         // Refused before any key derivation or allocation it would ask for.
@@ -183,7 +203,7 @@ Result FileCryptRun::decrypt(
             report(headerFailure(status, head));
         return { Outcome::Refused, {} };
     }
-    return decryptStream(source, head, header, password, report, hooks);
+    return closeReplaced(source, decryptStream(source, head, header, password, report, hooks));
 }
 
 Result FileCryptRun::encryptStream(
