@@ -43,8 +43,8 @@ void BackgroundSync::syncRequested()
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stopping || m_requested; });
-        if (m_stopping || m_error != 0)
-            return;
+        if (!m_requested || m_error != 0)
+            return; // stopped with nothing asked, or already failed
         m_requested = false;
         lock.unlock();
         const int error = ::fdatasync(m_handle) == 0 ? 0 : errno;

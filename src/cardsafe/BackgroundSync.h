@@ -14,15 +14,15 @@ namespace quillane {
 class BackgroundSync {
 public:
     explicit BackgroundSync(int handle);
-    // Waits for the sync under way.
+    // As stop().
     ~BackgroundSync();
     BackgroundSync(const BackgroundSync &) = delete;
     BackgroundSync &operator=(const BackgroundSync &) = delete;
 
     // Asks for a sync once the one under way, if any, is done.
     void request();
-    // Waits for the sync under way; then the errno of the first failed
-    // sync, or 0.
+    // Waits for the syncs asked for; then the errno of the first that
+    // failed, or 0.
     int stop();
 
 private:

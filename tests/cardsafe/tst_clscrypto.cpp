@@ -2,12 +2,16 @@
 #include "LegacyWriter.h"
 #include "WholeFileWriter.h"
 #include "cardsafe/EncryptedFileHeader.h"
+#include "cardsafe/PasswordKey.h"
+#include "cardsafe/StreamCipher.h"
 #include "cardsafe/clsCrypto.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QtTest>
+
+#include <sodium.h>
 
 #include <cstring>
 
@@ -56,6 +60,69 @@ QByteArray sealRecord(const QByteArray &record, const QString &password)
     return wholeFileEncrypt(record, password, kTestKdfCost);
 }
 
+// libsodium's own secretstream, chunk by chunk, as the reference for files
+// of the stream format: the header is the first chunk's associated data.
+QByteArray referenceSeal(const QByteArray &content, const QString &password)
+{
+    EncryptedFileHeader header;
+    header.cost = kTestKdfCost;
+    randombytes_buf(header.salt.data(), header.salt.size());
+    StreamKey key;
+    if (!derivePasswordKey(password.toUtf8(), header, key))
+        return {};
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header.nonce.data(), key.data());
+    const QByteArray head = header.serialize();
+    QByteArray file = head;
+    qint64 at = 0;
+    do {
+        const qint64 size = std::min<qint64>(StreamCipher::kChunkSize, content.size() - at);
+        const bool final = at + size == content.size();
+        QByteArray sealed(int(size + crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
+        crypto_secretstream_xchacha20poly1305_push(&state, reinterpret_cast<unsigned char *>(sealed.data()),
+            nullptr, reinterpret_cast<const unsigned char *>(content.constData()) + at, size,
+            at == 0 ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+            at == 0 ? head.size() : 0,
+            final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        file += sealed;
+        at += size;
+    } while (at < content.size());
+    return file;
+}
+
+// Opens a stream-format file with libsodium; false unless every chunk is
+// authentic and only the last one is final.
+bool referenceOpen(const QByteArray &file, const QString &password, QByteArray &content)
+{
+    const QByteArray head = file.left(EncryptedFileHeader::kSize);
+    EncryptedFileHeader header;
+    StreamKey key;
+    if (EncryptedFileHeader::parse(head, header) != EncryptedFileHeader::Status::Ok
+        || header.version != EncryptedFileHeader::kVersionStream
+        || !derivePasswordKey(password.toUtf8(), header, key))
+        return false;
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_pull(&state, header.nonce.data(), key.data());
+    content.clear();
+    qint64 at = head.size();
+    unsigned char tag = 0;
+    while (at < file.size()) {
+        const qint64 size = std::min<qint64>(StreamCipher::kSealedChunkSize, file.size() - at);
+        QByteArray plain(int(size), Qt::Uninitialized);
+        unsigned long long plainSize = 0;
+        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL
+            || crypto_secretstream_xchacha20poly1305_pull(&state, reinterpret_cast<unsigned char *>(plain.data()),
+                   &plainSize, &tag, reinterpret_cast<const unsigned char *>(file.constData()) + at, size,
+                   at == head.size() ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+                   at == head.size() ? head.size() : 0)
+                != 0)
+            return false;
+        content += plain.left(int(plainSize));
+        at += size;
+    }
+    return tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+}
+
 // A file of either of our formats holding content.
 QByteArray encryptedAs(int version, const QByteArray &content)
 {
@@ -72,6 +139,8 @@ private slots:
     void initTestCase();
     void roundTrip_data();
     void roundTrip();
+    void streamIsLibsodiumSecretstream_data();
+    void streamIsLibsodiumSecretstream();
     void doubleEncryptionPeelsTwice();
     void encryptionsOfSameContentDiffer();
     void defaultCostIsWrittenAndRead();
@@ -135,6 +204,32 @@ void TestClsCrypto::roundTrip()
         QVERIFY(!encrypted.contains(content));
 
     const EngineDecryption decrypted = engineDecrypt(encrypted, password, messages);
+    QVERIFY(decrypted.ok);
+    QCOMPARE(decrypted.out, content);
+    QVERIFY(messages.seen.isEmpty());
+}
+
+void TestClsCrypto::streamIsLibsodiumSecretstream_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const int chunk = int(StreamCipher::kChunkSize);
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("odd size") << noise(1001, 1);
+    QTest::newRow("a chunk") << noise(chunk, 2);
+    QTest::newRow("a chunk and a byte") << noise(chunk + 1, 3);
+    QTest::newRow("more than a batch of chunks") << noise(40 * chunk + 3, 4);
+}
+
+// Our files open with libsodium alone, and libsodium's open with ours.
+void TestClsCrypto::streamIsLibsodiumSecretstream()
+{
+    QFETCH(QByteArray, content);
+    CryptoMessages messages;
+    QByteArray opened;
+    QVERIFY(referenceOpen(engineEncrypt(content, "secret", messages), "secret", opened));
+    QCOMPARE(opened, content);
+
+    const EngineDecryption decrypted = engineDecrypt(referenceSeal(content, "secret"), "secret", messages);
     QVERIFY(decrypted.ok);
     QCOMPARE(decrypted.out, content);
     QVERIFY(messages.seen.isEmpty());
