@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
+#include <QCryptographicHash>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +31,31 @@ constexpr QFile::Permissions kMode640 = kMode600 | QFile::ReadGroup;
 constexpr QFile::Permissions kMode644 = kMode640 | QFile::ReadOther;
 constexpr QFile::Permissions kMode400 = QFile::ReadOwner;
 constexpr QFile::Permissions kMode444 = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+
+// Whether the file holds size bytes, all zero but for each mark's offset
+// written as text at that offset.
+bool holdsMarks(const QString &path, qint64 size, const QList<qint64> &marks)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != size)
+        return false;
+    constexpr qint64 kBlock = 4 * 1024 * 1024;
+    QByteArray expected;
+    for (qint64 at = 0; at < size; at += kBlock) {
+        const QByteArray block = file.read(kBlock);
+        expected.fill('\0', int(std::min(kBlock, size - at)));
+        for (const qint64 mark : marks) {
+            const QByteArray text = QByteArray::number(mark);
+            for (int i = 0; i < text.size(); ++i)
+                if (mark + i >= at && mark + i < at + expected.size())
+                    expected[int(mark + i - at)] = text[i];
+        }
+        if (block != expected)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestFileCryptRun : public QObject {
@@ -47,6 +74,7 @@ private slots:
     void cancelledRunLeavesFileUnchanged_data();
     void cancelledRunLeavesFileUnchanged();
     void progressReachesFileSize();
+    void sparseFileBeyondFourGiBRoundTrips();
 
 private:
     void verifyOnlyFileLeft();
@@ -289,6 +317,33 @@ void TestFileCryptRun::progressReachesFileSize()
     QCOMPARE(FileCryptRun::decrypt(m_path, "secret", messages.reporter(), hooks).outcome, Outcome::Replaced);
     QCOMPARE(seen.last(), encryptedSize);
     QCOMPARE(readBytes(m_path), content);
+}
+
+// Sizes and positions past 2 and 4 GiB; the sparse original costs no disk
+// until it is encrypted.
+void TestFileCryptRun::sparseFileBeyondFourGiBRoundTrips()
+{
+    const qint64 size = (qint64(4) << 30) + 3 * StreamCipher::kChunkSize + 11;
+    const qint64 sealedSize = EncryptedFileHeader::kSize + StreamCipher::sealedSize(size);
+    if (QStorageInfo(m_dir->path()).bytesAvailable() < 2 * sealedSize + (qint64(1) << 30))
+        QSKIP("Not enough free disk space for a file beyond 4 GiB");
+    const QList<qint64> marks { 0, (qint64(2) << 30) - 3, (qint64(4) << 30) - 5, (qint64(4) << 30) + 70000 };
+    {
+        QFile file(m_path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const qint64 at : marks)
+            QVERIFY(file.seek(at) && file.write(QByteArray::number(at)) > 0);
+        QVERIFY(file.resize(size));
+    }
+    QVERIFY(holdsMarks(m_path, size, marks));
+    CryptoMessages messages;
+
+    QCOMPARE(FileCryptRun::encrypt(m_path, "secret", messages.reporter()).outcome, Outcome::Replaced);
+    QCOMPARE(QFileInfo(m_path).size(), sealedSize);
+    QCOMPARE(FileCryptRun::decrypt(m_path, "secret", messages.reporter()).outcome, Outcome::Replaced);
+    QVERIFY(holdsMarks(m_path, size, marks));
+    QVERIFY(messages.seen.isEmpty());
+    verifyOnlyFileLeft();
 }
 
 QUILLANE_TEST_MAIN(TestFileCryptRun)
