@@ -11,13 +11,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 using namespace quillane;
 
@@ -25,23 +28,51 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 constexpr qint64 kSize = 64 * kMiB;
 constexpr qint64 kLargeSize = 256 * kMiB;
-constexpr int kRounds = 3;
+constexpr int kRounds = 7;
 constexpr KdfCost kCheapest { 1, 8 };
 
-// Best of a few rounds, in seconds; a round that prepares runs untimed first.
-double best(const std::function<bool()> &prepare, const std::function<bool()> &round)
+// One side's round: what it needs done untimed first, and the timed work.
+struct Round {
+    std::function<bool()> prepare;
+    std::function<bool()> run;
+};
+
+// Times of each side's rounds, in seconds, sorted.
+struct Times {
+    std::vector<double> ours;
+    std::vector<double> peer;
+};
+
+// Rounds of ours and of the peer's (when there is one) in turn: the disk
+// slows down as a run goes on, and both should meet it alike. Each round
+// starts on a quiet system, with nothing of the last one (our freeing of the
+// replaced file, the peer's unsynced output) still going. Empty on failure.
+Times inTurn(const Round &ours, const Round &peer)
 {
-    double fastest = 1e9;
-    for (int i = 0; i < kRounds; ++i) {
-        if (prepare && !prepare())
-            return -1;
+    const auto timed = [](const Round &round, std::vector<double> &times) {
+        if (round.prepare && !round.prepare())
+            return false;
+        QThreadPool::globalInstance()->waitForDone();
+        ::sync();
         QElapsedTimer timer;
         timer.start();
-        if (!round())
-            return -1;
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e9);
-    }
-    return fastest;
+        if (!round.run())
+            return false;
+        times.push_back(timer.nsecsElapsed() / 1e9);
+        return true;
+    };
+    Times times;
+    for (int i = 0; i < kRounds; ++i)
+        if (!timed(ours, times.ours) || (peer.run && !timed(peer, times.peer)))
+            return {};
+    std::sort(times.ours.begin(), times.ours.end());
+    std::sort(times.peer.begin(), times.peer.end());
+    return times;
+}
+
+double median(const std::vector<double> &sorted)
+{
+    return sorted[sorted.size() / 2];
 }
 
 bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
@@ -89,16 +120,20 @@ bool replaced(const FileCryptRun::Result &result)
     return result.outcome == FileCryptRun::Outcome::Replaced;
 }
 
-void row(const char *what, double seconds, qint64 size, const char *peer = nullptr, double peerSeconds = 0)
+// Best and median of a side's times, and their ratio to the peer's.
+void row(const char *what, const std::vector<double> &times, qint64 size, const char *peer = nullptr,
+    const std::vector<double> &peerTimes = {})
 {
-    if (seconds < 0) {
-        std::printf("  %-40s failed\n", what);
+    if (times.empty()) {
+        std::printf("  %-28s failed\n", what);
         return;
     }
-    std::printf("  %-40s %8.1f ms %7.0f MiB/s", what, seconds * 1e3, size / double(kMiB) / seconds);
-    if (peer && peerSeconds > 0)
-        std::printf("   %.2fx %s's time%s", seconds / peerSeconds, peer,
-            seconds <= peerSeconds ? "" : "  (above the 1.0x goal)");
+    const double best = times.front();
+    std::printf("  %-28s best %6.1f ms, median %6.1f ms %6.0f MiB/s", what, best * 1e3, median(times) * 1e3,
+        size / double(kMiB) / best);
+    if (peer && !peerTimes.empty())
+        std::printf("   %.2fx %s's time (median %.2fx)%s", best / peerTimes.front(), peer,
+            median(times) / median(peerTimes), best <= peerTimes.front() ? "" : "  (above the 1.0x goal)");
     std::printf("\n");
 }
 
@@ -137,37 +172,53 @@ int main(int argc, char **argv)
     };
     clsCrypto::setKdfCostForTesting(kCheapest);
 
-    std::printf("cardsafe: 64 MiB in place (written durably), key derivation excluded, best of %d\n", kRounds);
-    const double encrypt = best(reset, [&] { return replaced(FileCryptRun::encrypt(workPath, "password", report)); });
+    const QString age = QStandardPaths::findExecutable(QStringLiteral("age"));
+    const QString ageKeygen = QStandardPaths::findExecutable(QStringLiteral("age-keygen"));
+    const QString identity = dir.filePath("age.key");
+    const QString ageOut = dir.filePath("age.out");
+    const QString ageBack = dir.filePath("age.back");
+    QByteArray recipient;
+    Round ageEncrypt;
+    Round ageDecrypt;
+    if (!age.isEmpty() && !ageKeygen.isEmpty()) {
+        if (!runTool(ageKeygen, { "-o", identity }) || !runTool(ageKeygen, { "-y", identity }, &recipient))
+            return 1;
+        // age writes a fresh file each time: its best case, with no old
+        // content to free.
+        ageEncrypt = { [&] { return !QFile::exists(ageOut) || QFile::remove(ageOut); },
+            [&] {
+                return runTool(
+                    age, { "-e", "-r", QString::fromLatin1(recipient.trimmed()), "-o", ageOut, plainPath });
+            } };
+        ageDecrypt = { [&] { return !QFile::exists(ageBack) || QFile::remove(ageBack); },
+            [&] {
+                return runTool(age, { "-d", "-i", identity, "-o", ageBack, ageOut });
+            } };
+    }
+
+    std::printf("cardsafe: 64 MiB in place (written durably), key derivation excluded, %d rounds\n", kRounds);
+    const Times encrypt = inTurn(
+        { reset, [&] { return replaced(FileCryptRun::encrypt(workPath, "password", report)); } }, ageEncrypt);
     const QString sealedPath = dir.filePath("sealed.ccf");
     QFile::remove(sealedPath);
     if (!QFile::copy(workPath, sealedPath))
         return 1;
-    const double decrypt = best([&] { QFile::remove(workPath); return QFile::copy(sealedPath, workPath); },
-        [&] { return replaced(FileCryptRun::decrypt(workPath, "password", report)); });
+    const Times decrypt
+        = inTurn({ [&] {
+                      QFile::remove(workPath);
+                      return QFile::copy(sealedPath, workPath);
+                  },
+                     [&] { return replaced(FileCryptRun::decrypt(workPath, "password", report)); } },
+            ageDecrypt);
 
-    const QString age = QStandardPaths::findExecutable(QStringLiteral("age"));
-    const QString ageKeygen = QStandardPaths::findExecutable(QStringLiteral("age-keygen"));
-    double ageEncrypt = -1;
-    double ageDecrypt = -1;
-    if (!age.isEmpty() && !ageKeygen.isEmpty()) {
-        const QString identity = dir.filePath("age.key");
-        QByteArray recipient;
-        if (!runTool(ageKeygen, { "-o", identity }) || !runTool(ageKeygen, { "-y", identity }, &recipient))
-            return 1;
-        const QString ageOut = dir.filePath("age.out");
-        const QString ageBack = dir.filePath("age.back");
-        ageEncrypt = best({}, [&] {
-            return runTool(age, { "-e", "-r", QString::fromLatin1(recipient.trimmed()), "-o", ageOut, plainPath });
-        });
-        ageDecrypt = best({}, [&] { return runTool(age, { "-d", "-i", identity, "-o", ageBack, ageOut }); });
-        row("age -e -r, file to file", ageEncrypt, kSize);
-        row("age -d -i, file to file", ageDecrypt, kSize);
+    if (ageEncrypt.run) {
+        row("age -e -r, file to file", encrypt.peer, kSize);
+        row("age -d -i, file to file", decrypt.peer, kSize);
     } else {
         std::printf("  age not installed (apt-get install age): comparison with age skipped\n");
     }
-    row("encrypt in place", encrypt, kSize, "age", ageEncrypt);
-    row("decrypt in place", decrypt, kSize, "age", ageDecrypt);
+    row("encrypt in place", encrypt.ours, kSize, "age", encrypt.peer);
+    row("decrypt in place", decrypt.ours, kSize, "age", decrypt.peer);
     QFile::remove(workPath);
     QFile::remove(sealedPath);
     QFile::remove(plainPath);
@@ -189,15 +240,19 @@ int main(int argc, char **argv)
     }
 
     clsCrypto::setKdfCostForTesting({});
-    const double kdf = best({}, [&] {
-        clsCrypto crypto(report);
-        crypto.setPassword("password");
-        return crypto.GeneratePasswordKey() && crypto.EncryptMessageData();
-    });
+    const Times kdf = inTurn({ {},
+                                 [&] {
+                                     clsCrypto crypto(report);
+                                     crypto.setPassword("password");
+                                     return crypto.GeneratePasswordKey() && crypto.EncryptMessageData();
+                                 } },
+        {});
+    if (kdf.ours.empty())
+        return 1;
     std::printf("  %-40s %8.1f ms  (goal 300-1000 ms)\n",
         qPrintable(QStringLiteral("key derivation (Argon2id, %1 passes, %2 MiB)")
                        .arg(cost.opsLimit)
                        .arg(cost.memLimitKiB / 1024)),
-        kdf * 1e3);
+        kdf.ours.front() * 1e3);
     return 0;
 }

@@ -59,32 +59,31 @@ bool SecretStreamChunks::pull(State &state, unsigned char *message, unsigned cha
 {
     if (size < kTagBytes)
         return false;
+    const auto byLibsodium = [&] {
+        return crypto_secretstream_xchacha20poly1305_pull(
+                   &state, message, nullptr, &tag, in, size, ad, adSize)
+            == 0;
+    };
     const std::size_t messageSize = size - kTagBytes;
     const unsigned char *cipherText = in + 1;
     unsigned char tagBlock[kBlock] = { in[0] };
     unsigned char mac[kMacBytes];
     if (!begin(state, ad, adSize, tagBlock)) {
         sodium_memzero(tagBlock, sizeof tagBlock);
-        return crypto_secretstream_xchacha20poly1305_pull(
-                   &state, message, nullptr, &tag, in, size, ad, adSize)
-            == 0;
+        return byLibsodium();
     }
     const unsigned char chunkTag = tagBlock[0];
     tagBlock[0] = in[0];
     const bool computed = finishMac(tagBlock, adSize, cipherText, messageSize, mac);
     sodium_memzero(tagBlock, sizeof tagBlock);
     if (!computed)
-        return crypto_secretstream_xchacha20poly1305_pull(
-                   &state, message, nullptr, &tag, in, size, ad, adSize)
-            == 0;
+        return byLibsodium();
     if (sodium_memcmp(mac, cipherText + messageSize, kMacBytes) != 0) {
         sodium_memzero(mac, sizeof mac);
         return false;
     }
     if (!crypt(message, cipherText, messageSize))
-        return crypto_secretstream_xchacha20poly1305_pull(
-                   &state, message, nullptr, &tag, in, size, ad, adSize)
-            == 0;
+        return byLibsodium();
     advance(state, mac, chunkTag);
     tag = chunkTag;
     return true;
