@@ -2,10 +2,23 @@
 
 #include "fieldfile/WholeFileWrite.h"
 
+#include <QFileDevice>
+
+#include <fcntl.h>
+
 namespace quillane {
+namespace {
+int fileHandle(QIODevice &device)
+{
+    const auto *file = qobject_cast<QFileDevice *>(&device);
+    return file ? file->handle() : -1;
+}
+} // namespace
 
 WriteBehind::WriteBehind(QIODevice &out, qint64 bufferSize)
     : m_out(out)
+    , m_handle(fileHandle(out))
+    , m_offset(out.pos())
 {
     for (auto &buffer : m_buffers)
         buffer = std::make_unique<StreamBuffer>(bufferSize);
@@ -60,6 +73,11 @@ void WriteBehind::writeQueued()
         const qint64 size = m_sizes[slot];
         lock.unlock();
         const bool written = writeFully(m_out, reinterpret_cast<const char *>(buffer.data()), size);
+        if (written && m_handle >= 0) {
+            // The disk starts on it at once; a sync then finds less to wait for.
+            ::sync_file_range(m_handle, m_offset, size, SYNC_FILE_RANGE_WRITE);
+            m_offset += size;
+        }
         lock.lock();
         if (written)
             ++m_written;

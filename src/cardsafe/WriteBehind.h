@@ -15,8 +15,9 @@ class QIODevice;
 namespace quillane {
 
 // Writes filled buffers to a device on a thread of its own while the caller
-// fills the next ones, so that sealing and writing overlap. Only that thread
-// touches the device from construction until finish() or destruction.
+// fills the next ones, so that sealing and writing overlap; a file's disk
+// starts on each batch at once. Only that thread touches the device from
+// construction until finish() or destruction.
 class WriteBehind {
 public:
     WriteBehind(QIODevice &out, qint64 bufferSize);
@@ -38,6 +39,8 @@ private:
     void writeQueued();
 
     QIODevice &m_out;
+    const int m_handle; // -1 unless the device is a file
+    qint64 m_offset; // where the next write lands; the writing thread's
     std::array<std::unique_ptr<StreamBuffer>, kDepth> m_buffers;
     std::array<qint64, kDepth> m_sizes {};
 
