@@ -3,6 +3,7 @@
 #include "booklet/BookletGeometry.h"
 #include "booklet/BookletPage.h"
 #include "booklet/BookletTexts.h"
+#include "booklet/CalibrationSlider.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
 #include "booklet/ShapeControl.h"
@@ -125,7 +126,7 @@ void BookletPage::createSliderPanel()
 {
     Shape5 = makeShape(this, m_variant, QStringLiteral("Shape5"));
 
-    Slider1 = new QSlider(Qt::Vertical, this);
+    Slider1 = new CalibrationSlider(this);
     Slider1->setObjectName(QStringLiteral("Slider1"));
     Slider1->setRange(0, calibration::kPositionCount - 1);
     Slider1->setSingleStep(1);

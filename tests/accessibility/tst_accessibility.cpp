@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QtTest>
 
 using namespace quillane;
@@ -39,6 +40,8 @@ private slots:
     void passwordFieldsAreProtectedText();
     void calculatorKeysSayWhatTheyInsert_data();
     void calculatorKeysSayWhatTheyInsert();
+    void calibrationSliderSpeaksTheOffset_data();
+    void calibrationSliderSpeaksTheOffset();
 
 private:
     QWidget *openWindow(const QString &name);
@@ -401,6 +404,53 @@ void TestAccessibility::calculatorKeysSayWhatTheyInsert()
 
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(calculator->Text1->toPlainText(), inserted);
+}
+
+void TestAccessibility::calibrationSliderSpeaksTheOffset_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("shaded, Down three times") << "frmCheck" << int(Qt::Key_Down) << 3 << -3;
+    QTest::newRow("shaded, Up past the top") << "frmCheck" << int(Qt::Key_Up) << 12 << 10;
+    QTest::newRow("unshaded, Page Down") << "frmCheck5" << int(Qt::Key_PageDown) << 1 << -5;
+    QTest::newRow("unshaded, Page Down past the bottom") << "frmCheck5" << int(Qt::Key_PageDown) << 3 << -10;
+}
+
+// The offset the page shows (10 at the top to -10 at the bottom), not the
+// slider's position (0 to 20); a value set by the screen reader moves the
+// slider as the user would.
+void TestAccessibility::calibrationSliderSpeaksTheOffset()
+{
+    QFETCH(QString, window);
+    QFETCH(int, key);
+    QFETCH(int, presses);
+    QFETCH(int, offset);
+    QWidget *page = openWindow(window);
+    QVERIFY(page);
+    auto *slider = page->findChild<QSlider *>("Slider1");
+    auto *offsetField = page->findChild<QLineEdit *>("Text1");
+    QVERIFY(slider && offsetField);
+    slider->setFocus();
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(slider, Qt::Key(key));
+
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(slider);
+    QVERIFY(iface);
+    QCOMPARE(iface->role(), QAccessible::Slider);
+    QAccessibleValueInterface *value = iface->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), offset);
+    QCOMPARE(value->minimumValue().toInt(), -10);
+    QCOMPARE(value->maximumValue().toInt(), 10);
+    QCOMPARE(iface->text(QAccessible::Value), QString::number(offset));
+    QTRY_COMPARE(offsetField->text(), QString::number(offset));
+
+    const int chosen = offset == 2 ? 7 : 2;
+    value->setCurrentValue(chosen);
+    QCOMPARE(value->currentValue().toInt(), chosen);
+    QTRY_COMPARE(offsetField->text(), QString::number(chosen));
 }
 
 QUILLANE_TEST_MAIN(TestAccessibility)
