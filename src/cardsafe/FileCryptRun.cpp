@@ -121,11 +121,6 @@ bool deriveKey(const QString &password, const Header &header, StreamKey &key, co
     return derived;
 }
 
-bool cancelled(const StreamHooks &hooks)
-{
-    return hooks.cancel && hooks.cancel->load();
-}
-
 // Derives the key for header, then streams the file at path through stream
 // into its replacement; the key is wiped however the run ends.
 template <typename Stream>
@@ -136,7 +131,7 @@ Result streamWithKey(const QString &path, const QString &password, const Header 
     if (!deriveKey(password, header, key, report))
         return { Outcome::Refused, {} };
     Result result { Outcome::Cancelled, {} };
-    if (!cancelled(hooks)) {
+    if (!hooks.cancelled()) {
         result = replaceFile(
             path, [&](QIODevice &out, const StreamHooks &writing) { return stream(out, key, writing); },
             report, hooks);

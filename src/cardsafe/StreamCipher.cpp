@@ -46,11 +46,6 @@ qint64 readFull(QIODevice &in, StreamBuffer &buffer)
     return filled;
 }
 
-bool cancelled(const StreamHooks &hooks)
-{
-    return hooks.cancel && hooks.cancel->load(std::memory_order_relaxed);
-}
-
 // Wipes the stream's state when a run ends, however it ends.
 struct StateWiper {
     State *state;
@@ -70,7 +65,7 @@ StreamCipher::Status pumpBatches(QIODevice &in, QIODevice &out, std::array<Strea
     int current = 0;
     qint64 currentSize = readFull(in, input[current]);
     while (currentSize >= 0) {
-        if (cancelled(hooks))
+        if (hooks.cancelled())
             return Status::Cancelled;
         const qint64 nextSize = currentSize < input[current].size() ? 0 : readFull(in, input[1 - current]);
         if (nextSize < 0)

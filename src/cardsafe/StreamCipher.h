@@ -18,6 +18,8 @@ using StreamKey = std::array<unsigned char, 32>;
 struct StreamHooks {
     std::function<void(qint64 bytesRead)> progress; // after every batch of chunks
     const std::atomic_bool *cancel = nullptr; // looked at between batches
+
+    bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
 // The content of a version 2 file: a crypto_secretstream_xchacha20poly1305

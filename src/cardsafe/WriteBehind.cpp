@@ -18,7 +18,6 @@ int fileHandle(QIODevice &device)
 WriteBehind::WriteBehind(QIODevice &out, qint64 bufferSize)
     : m_out(out)
     , m_handle(fileHandle(out))
-    , m_offset(out.pos())
 {
     for (auto &buffer : m_buffers)
         buffer = std::make_unique<StreamBuffer>(bufferSize);
@@ -72,12 +71,11 @@ void WriteBehind::writeQueued()
         const StreamBuffer &buffer = *m_buffers[slot];
         const qint64 size = m_sizes[slot];
         lock.unlock();
+        const qint64 at = m_out.pos();
         const bool written = writeFully(m_out, reinterpret_cast<const char *>(buffer.data()), size);
-        if (written && m_handle >= 0) {
-            // The disk starts on it at once; a sync then finds less to wait for.
-            ::sync_file_range(m_handle, m_offset, size, SYNC_FILE_RANGE_WRITE);
-            m_offset += size;
-        }
+        // The disk starts on it at once; a sync then finds less to wait for.
+        if (written && m_handle >= 0)
+            ::sync_file_range(m_handle, at, size, SYNC_FILE_RANGE_WRITE);
         lock.lock();
         if (written)
             ++m_written;

@@ -40,7 +40,6 @@ private:
 
     QIODevice &m_out;
     const int m_handle; // -1 unless the device is a file
-    qint64 m_offset; // where the next write lands; the writing thread's
     std::array<std::unique_ptr<StreamBuffer>, kDepth> m_buffers;
     std::array<qint64, kDepth> m_sizes {};
 
