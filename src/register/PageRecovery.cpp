@@ -35,6 +35,7 @@ void PageRecovery::pageMatches(const QString &fileName)
     m_saved = pageTexts();
     m_source = fileName;
     m_unsettled = false;
+    m_wroteCopy = false;
     m_file.remove();
 }
 
@@ -47,37 +48,55 @@ void PageRecovery::keepNow()
 void PageRecovery::settle()
 {
     m_pause->stop();
+    // The earlier run's typing is on disk and nowhere else until the user
+    // answers for it; this run's changes wait.
+    if (m_leftCopyPending)
+        return;
     const QStringList texts = pageTexts();
     if (m_saved && texts == *m_saved) {
-        m_file.remove();
+        // Back to what is in the file: a copy of this run's own detour goes.
+        if (m_wroteCopy)
+            m_file.remove();
+        m_wroteCopy = false;
         m_unsettled = false;
         return;
     }
     // Nobody is told of a failure: the user's work goes on, and the next
     // change or the end of the run tries again.
-    m_unsettled = !m_file.write({ texts, m_source, m_lastChange }).ok();
+    const bool written = m_file.write({ texts, m_source, m_lastChange }).ok();
+    m_wroteCopy = m_wroteCopy || written;
+    m_unsettled = !written;
 }
 
-std::optional<RecoveryCopy> PageRecovery::leftCopy() const
+std::optional<RecoveryCopy> PageRecovery::leftCopy()
 {
     std::optional<RecoveryCopy> copy = m_file.read();
     if (!copy)
         m_file.remove();
+    m_leftCopyPending = copy.has_value();
     return copy;
 }
 
 void PageRecovery::restoredFrom(const RecoveryCopy &copy)
 {
     m_pause->stop();
+    m_leftCopyPending = false;
     m_saved.reset();
     m_source = copy.sourceFile;
     m_lastChange = copy.changedAt;
+    // The copy on disk holds the page as restored; it is this run's unsaved
+    // work from now on.
+    m_wroteCopy = true;
     m_unsettled = false;
 }
 
 void PageRecovery::discardLeftCopy()
 {
+    m_leftCopyPending = false;
     m_file.remove();
+    // Anything typed meanwhile is this run's own and still wants a copy.
+    if (m_unsettled)
+        m_pause->start();
 }
 
 QStringList PageRecovery::pageTexts() const

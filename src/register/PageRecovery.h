@@ -17,9 +17,14 @@ class RegisterTexts;
 
 // Keeps the recovery copy in step with the register page while the page
 // differs from what was last opened or saved. A change arms a one-shot pause;
-// when the user has paused, the copy is written (or removed, if the page is
-// back to its saved state). No timer runs while nothing changes. A failed
-// write is only remembered, for the next chance; the user never hears of it.
+// when the user has paused, the copy is written (or, if the page is back to
+// its saved state, the copy this run wrote is removed). No timer runs while
+// nothing changes. A failed write is only remembered, for the next chance;
+// the user never hears of it.
+//
+// A copy is removed only when what it holds is safe elsewhere: after a save
+// or open, or when the user discards it. A copy an earlier run left is never
+// touched while the user has not yet answered for it.
 class PageRecovery : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +42,10 @@ public:
     void keepNow();
 
     // The copy an earlier run left, if it is usable; a damaged one is removed.
-    std::optional<RecoveryCopy> leftCopy() const;
-    // The page was filled from the copy: it stays, as is, until a save.
+    // A usable one is held, untouched, until restoredFrom() or
+    // discardLeftCopy() says what became of it.
+    std::optional<RecoveryCopy> leftCopy();
+    // The page was filled from the copy: it is unsaved work, kept until a save.
     void restoredFrom(const RecoveryCopy &copy);
     void discardLeftCopy();
 
@@ -57,6 +64,8 @@ private:
     QString m_source;
     QDateTime m_lastChange;
     bool m_unsettled = false; // a change not yet on disk
+    bool m_wroteCopy = false; // the copy on disk is this run's, since the last save
+    bool m_leftCopyPending = false; // an earlier run's copy awaits the user's answer
 };
 
 } // namespace quillane

@@ -85,6 +85,7 @@ private slots:
     void discardGoesOnWithTheUsualOpen();
     void damagedCopyIsRemovedAndTheUsualStartGoesOn();
     void passwordChangeOffersTheCopyToo();
+    void lateAnswerRestoresAndAnUntouchedPageIsOfferedAgain();
     void secondInstanceLeavesTheCopyAlone();
 };
 
@@ -207,6 +208,53 @@ void TestRecoveryRestart::passwordChangeOffersTheCopyToo()
     QVERIFY(boxes.seen().first().text.contains("not yet saved"));
     QCOMPARE(pageTexts(*app.registerPage()), pageTexts(typed.page));
     QCOMPARE(app.frame()->windowTitle(), QStringLiteral("New page (recovered)"));
+}
+
+// The user reads the question for a while, restores, and leaves without
+// touching the page: the restored rows are in no file, so the next start
+// offers them again; Save As puts them in a file and the copy goes.
+void TestRecoveryRestart::lateAnswerRestoresAndAnUntouchedPageIsOfferedAgain()
+{
+    Reference typed;
+    const QStringList rows = pageTexts(typed.page);
+    QVERIFY(PageRecoveryFile().write({ rows, test::samplePageFile(), QDateTime::currentDateTime() }).ok());
+
+    {
+        Application app;
+        bool copyThereWhileAsked = false;
+        QTimer::singleShot(5000, [&copyThereWhileAsked] {
+            const std::optional<RecoveryCopy> copy = PageRecoveryFile().read();
+            copyThereWhileAsked = copy && copy->texts.size() == RegisterGrid::kFieldCount;
+            if (QWidget *box = QApplication::activeModalWidget())
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        logIn(app);
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 10000);
+        QVERIFY(copyThereWhileAsked);
+        QCOMPARE(pageTexts(*app.registerPage()), rows);
+        QTest::mouseClick(app.registerPage()->CommandExit, Qt::LeftButton);
+        QTRY_VERIFY(app.hasEnded());
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+    }
+    QVERIFY(PageRecoveryFile().exists());
+    QCOMPARE(PageRecoveryFile().read()->texts, rows);
+
+    Application app;
+    test::MessageBoxAnswerer boxes;
+    boxes.answerNextWithKey(Qt::Key_Return);
+    logIn(app);
+    QTRY_COMPARE(boxes.seen().size(), 1);
+    frmCheck2 *page = app.registerPage();
+    QCOMPARE(pageTexts(*page), rows);
+
+    const QString saved = QDir(QDir::homePath()).filePath("Restored.cbk");
+    CommonDialog::answerNextWith(saved);
+    page->mnuSave->trigger(); // the menu item has no key of its own
+    QTRY_VERIFY(!CommonDialog::hasScriptedAnswers());
+    QVERIFY(QFileInfo::exists(saved));
+    QVERIFY(!PageRecoveryFile().exists());
+    QVERIFY(boxes.unexpected().isEmpty());
 }
 
 void TestRecoveryRestart::secondInstanceLeavesTheCopyAlone()

@@ -74,6 +74,9 @@ private slots:
     void openOrSaveRemovesTheCopyAtOnce();
     void endingWritesAtOnceAndOnlyWhatIsPending();
     void restoredCopyStaysUntilSaved();
+    void leftCopyIsHeldWhileUnanswered_data();
+    void leftCopyIsHeldWhileUnanswered();
+    void pageBackToAnOpenedStateLeavesAnEarlierCopy();
     void failingWriteIsQuietAndTriedAgain();
 
 private:
@@ -281,6 +284,80 @@ void TestPageRecovery::restoredCopyStaysUntilSaved()
 
     recovery.pageMatches("/docs/CurrentPage.cbk");
     QVERIFY(!file.exists());
+}
+
+// The question about an earlier run's copy may stay open for a while; the
+// page behind it (empty, or changed meanwhile) must not touch that copy.
+void TestPageRecovery::leftCopyIsHeldWhileUnanswered_data()
+{
+    QTest::addColumn<bool>("pageChangesMeanwhile");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("empty page, restored") << false << "restore";
+    QTest::newRow("empty page, discarded") << false << "discard";
+    QTest::newRow("page changed, restored") << true << "restore";
+    QTest::newRow("page changed, discarded") << true << "discard";
+}
+
+void TestPageRecovery::leftCopyIsHeldWhileUnanswered()
+{
+    QFETCH(bool, pageChangesMeanwhile);
+    QFETCH(QString, answer);
+    const PageRecoveryFile file(copyPath());
+    const RecoveryCopy left = sampleCopy();
+    QVERIFY(file.write(left).ok());
+
+    RegisterPageTexts page;
+    PageRecovery recovery(page, file, nullptr, kShortPause);
+    recovery.pageChanged(); // the page coming up reports a change
+    const std::optional<RecoveryCopy> copy = recovery.leftCopy();
+    QVERIFY(copy);
+    if (pageChangesMeanwhile) {
+        page.setText(4, "typed while asked");
+        recovery.pageChanged();
+    }
+    QTest::qWait(5 * kShortPause.count()); // the question stays open
+    recovery.keepNow();
+    QVERIFY(file.exists());
+    QCOMPARE(file.read()->texts, left.texts);
+    QCOMPARE(file.read()->changedAt, left.changedAt);
+
+    if (answer == "restore") {
+        for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+            page.setText(field, copy->texts.at(field - 1));
+        recovery.pageChanged();
+        recovery.restoredFrom(*copy);
+        QTest::qWait(3 * kShortPause.count());
+        recovery.keepNow();
+        QCOMPARE(file.read()->texts, left.texts); // restored, untouched: still there
+    } else {
+        recovery.discardLeftCopy();
+        QVERIFY(!file.exists());
+        // What was typed meanwhile is this run's own and gets its copy.
+        if (pageChangesMeanwhile)
+            QTRY_COMPARE(file.read()->texts.at(3), QStringLiteral("typed while asked"));
+        else
+            QTest::qWait(3 * kShortPause.count());
+        QCOMPARE(file.exists(), pageChangesMeanwhile);
+    }
+}
+
+// Only a copy this run wrote may go when the page is back to its file; an
+// earlier run's copy holds typing that no file has.
+void TestPageRecovery::pageBackToAnOpenedStateLeavesAnEarlierCopy()
+{
+    const PageRecoveryFile file(copyPath());
+    const RecoveryCopy left = sampleCopy();
+    QVERIFY(file.write(left).ok());
+
+    RegisterPageTexts page;
+    PageRecovery recovery(page, file, nullptr, kShortPause);
+    page.setText(4, "Rent");
+    recovery.pageChanged();
+    page.setText(4, QString());
+    recovery.pageChanged(); // back to the empty page it started as
+    QTest::qWait(3 * kShortPause.count());
+    QVERIFY(file.exists());
+    QCOMPARE(file.read()->texts, left.texts);
 }
 
 void TestPageRecovery::failingWriteIsQuietAndTriedAgain()
