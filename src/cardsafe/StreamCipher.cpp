@@ -118,8 +118,8 @@ StreamCipher::Status StreamCipher::encrypt(QIODevice &in, QIODevice &out, const 
             do {
                 const qint64 chunk = std::min(kChunkSize, size - at);
                 const bool finalChunk = last && at + chunk == size;
-                crypto_secretstream_xchacha20poly1305_push(&stream.state, sealed.data() + sealedLength, nullptr,
-                    batch + at, std::size_t(chunk),
+                crypto_secretstream_xchacha20poly1305_push(&stream.state, sealed.data() + sealedLength,
+                    nullptr, batch + at, std::size_t(chunk),
                     first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
                     first ? std::size_t(head.size()) : 0,
                     finalChunk ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
@@ -154,8 +154,8 @@ StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const 
                 const qint64 piece = std::min(kSealedChunkSize, size - at);
                 const bool lastPiece = last && at + piece == size;
                 unsigned char tag = 0;
-                if (crypto_secretstream_xchacha20poly1305_pull(&stream.state, plain.data() + plainLength, nullptr,
-                        &tag, batch + at, std::size_t(piece),
+                if (crypto_secretstream_xchacha20poly1305_pull(&stream.state, plain.data() + plainLength,
+                        nullptr, &tag, batch + at, std::size_t(piece),
                         first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
                         first ? std::size_t(headerBytes.size()) : 0)
                     != 0)

@@ -37,7 +37,8 @@ struct ScriptFunction {
     // those with a default may.
     bool mayLeaveOut(int index, int count) const
     {
-        return index >= minimumArguments || (index == 0 && optionalFirstFrom > 0 && count >= optionalFirstFrom);
+        return index >= minimumArguments
+            || (index == 0 && optionalFirstFrom > 0 && count >= optionalFirstFrom);
     }
 };
 

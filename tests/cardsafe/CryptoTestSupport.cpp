@@ -37,7 +37,8 @@ QByteArray sodiumSeal(const QByteArray &content, const StreamKey &key, Encrypted
             nullptr, reinterpret_cast<const unsigned char *>(content.constData()) + at, size,
             at == 0 ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
             at == 0 ? head.size() : 0,
-            final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+            final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                  : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
         file += sealed;
         at += size;
     } while (at < content.size());
@@ -61,8 +62,9 @@ bool sodiumOpen(const QByteArray &file, const StreamKey &key, QByteArray &conten
         QByteArray plain(int(size), Qt::Uninitialized);
         unsigned long long plainSize = 0;
         if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL
-            || crypto_secretstream_xchacha20poly1305_pull(&state, reinterpret_cast<unsigned char *>(plain.data()),
-                   &plainSize, &tag, reinterpret_cast<const unsigned char *>(file.constData()) + at, size,
+            || crypto_secretstream_xchacha20poly1305_pull(&state,
+                   reinterpret_cast<unsigned char *>(plain.data()), &plainSize, &tag,
+                   reinterpret_cast<const unsigned char *>(file.constData()) + at, size,
                    at == head.size() ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
                    at == head.size() ? head.size() : 0)
                 != 0)
