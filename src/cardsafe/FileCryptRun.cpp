@@ -4,6 +4,7 @@
 #include "cardsafe/LargeBuffer.h"
 #include "cardsafe/PasswordKey.h"
 #include "cardsafe/SecretWipe.h"
+#include "fieldfile/DurableSave.h"
 #include "fieldfile/WholeFileWrite.h"
 
 #include <QFile>
@@ -107,6 +108,10 @@ Result replaceFile(
                                                                       : QString::fromLatin1(kShortWrite);
         return fail(Outcome::Unwritable, reason);
     }
+    // The file is replaced; a power cut could still undo that until the
+    // folder is on disk too.
+    if (const QString reason = syncFolderOf(path); !reason.isEmpty())
+        return { Outcome::NotOnDisk, replacedButNotOnDisk(reason) };
     return { Outcome::Replaced, {} };
 }
 
@@ -146,7 +151,7 @@ Result streamWithKey(const QString &path, const QString &password, const Header 
 // thread and the run ends at once.
 Result closeReplaced(QFile &source, const Result &result)
 {
-    if (result.outcome == Outcome::Replaced) {
+    if (result.outcome == Outcome::Replaced || result.outcome == Outcome::NotOnDisk) {
         const int lastLink = ::dup(source.handle());
         if (lastLink >= 0)
             QThreadPool::globalInstance()->start([lastLink] { ::close(lastLink); });

@@ -14,8 +14,8 @@ namespace quillane {
 // read, as a stream in constant memory; version 1 and Windows-provider files
 // are small and go whole through clsCrypto. The result goes to a temporary
 // file beside the original (same owner and mode), synced to disk and renamed
-// over it, so on every failure or cancellation the file stays byte for byte
-// as it was. Runs on any thread: it touches no window.
+// over it, and then the folder is synced, so on every failure or cancellation
+// before the rename the file stays byte for byte as it was. Runs on any thread: it touches no window.
 class FileCryptRun {
 public:
     enum class Outcome {
@@ -25,6 +25,7 @@ public:
         Unreadable, // the file could not be read (reason says why)
         ReadOnly, // the file may not be replaced
         Unwritable, // the new file could not be written (reason says why)
+        NotOnDisk, // replaced, but the folder could not be synced (reason says why)
     };
     struct Result {
         Outcome outcome = Outcome::Refused;

@@ -1,6 +1,5 @@
 #include "cardsafe/StreamCipher.h"
 
-#include "cardsafe/SecretStreamChunks.h"
 #include "cardsafe/StreamBuffer.h"
 #include "cardsafe/WriteBehind.h"
 #include "fieldfile/WholeFileWrite.h"
@@ -46,10 +45,13 @@ qint64 readFull(QIODevice &in, StreamBuffer &buffer)
     return filled;
 }
 
-// Wipes the stream's state when a run ends, however it ends.
-struct StateWiper {
-    State *state;
-    ~StateWiper() { sodium_memzero(state, sizeof *state); }
+// The stream's state holds the key: wiped when a run ends, however it ends.
+struct WipedState {
+    State state;
+    WipedState() = default;
+    WipedState(const WipedState &) = delete;
+    WipedState &operator=(const WipedState &) = delete;
+    ~WipedState() { sodium_memzero(&state, sizeof state); }
 };
 
 // Reads the input in batches, one batch ahead so that each knows whether it
@@ -100,16 +102,14 @@ qint64 StreamCipher::sealedSize(qint64 contentSize)
 StreamCipher::Status StreamCipher::encrypt(QIODevice &in, QIODevice &out, const StreamKey &key,
     EncryptedFileHeader &header, const StreamHooks &hooks)
 {
-    State state;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, header.nonce.data(), key.data());
+    WipedState stream;
+    crypto_secretstream_xchacha20poly1305_init_push(&stream.state, header.nonce.data(), key.data());
     const QByteArray head = header.serialize();
     if (!writeFully(out, head.constData(), head.size()))
         return Status::WriteFailed;
 
     const qint64 units = batchUnits(in, kChunkSize);
     std::array<StreamBuffer, 2> plain { StreamBuffer(units * kChunkSize), StreamBuffer(units * kChunkSize) };
-    StateWiper wiper { &state };
-    SecretStreamChunks chunks;
     bool first = true;
     return pumpBatches(in, out, plain, units * kSealedChunkSize, 0, hooks,
         [&](const unsigned char *batch, qint64 size, bool last, StreamBuffer &sealed, qint64 &sealedLength) {
@@ -118,7 +118,8 @@ StreamCipher::Status StreamCipher::encrypt(QIODevice &in, QIODevice &out, const 
             do {
                 const qint64 chunk = std::min(kChunkSize, size - at);
                 const bool finalChunk = last && at + chunk == size;
-                chunks.push(state, sealed.data() + sealedLength, batch + at, std::size_t(chunk),
+                crypto_secretstream_xchacha20poly1305_push(&stream.state, sealed.data() + sealedLength,
+                    nullptr, batch + at, std::size_t(chunk),
                     first ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
                     first ? std::size_t(head.size()) : 0,
                     finalChunk ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
@@ -134,16 +135,14 @@ StreamCipher::Status StreamCipher::encrypt(QIODevice &in, QIODevice &out, const 
 StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const StreamKey &key,
     const QByteArray &headerBytes, const StreamHooks &hooks)
 {
-    State state;
+    WipedState stream;
     const auto *streamHeader = reinterpret_cast<const unsigned char *>(headerBytes.constData())
         + EncryptedFileHeader::kSize - EncryptedFileHeader::kNonceSize;
-    crypto_secretstream_xchacha20poly1305_init_pull(&state, streamHeader, key.data());
+    crypto_secretstream_xchacha20poly1305_init_pull(&stream.state, streamHeader, key.data());
 
     const qint64 units = batchUnits(in, kSealedChunkSize);
     std::array<StreamBuffer, 2> sealed { StreamBuffer(units * kSealedChunkSize),
         StreamBuffer(units * kSealedChunkSize) };
-    StateWiper wiper { &state };
-    SecretStreamChunks chunks;
     bool first = true;
     return pumpBatches(in, out, sealed, units * kChunkSize, qint64(headerBytes.size()), hooks,
         [&](const unsigned char *batch, qint64 size, bool last, StreamBuffer &plain, qint64 &plainLength) {
@@ -155,9 +154,11 @@ StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const 
                 const qint64 piece = std::min(kSealedChunkSize, size - at);
                 const bool lastPiece = last && at + piece == size;
                 unsigned char tag = 0;
-                if (!chunks.pull(state, plain.data() + plainLength, tag, batch + at, std::size_t(piece),
+                if (crypto_secretstream_xchacha20poly1305_pull(&stream.state, plain.data() + plainLength,
+                        nullptr, &tag, batch + at, std::size_t(piece),
                         first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
-                        first ? std::size_t(headerBytes.size()) : 0))
+                        first ? std::size_t(headerBytes.size()) : 0)
+                    != 0)
                     return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
                 const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
                 if (finalTag && !lastPiece)

@@ -330,6 +330,12 @@ bool frmmainFileEncript::reportRun(const FileCryptRun::Result &result, const QSt
                 .arg(path, result.reason),
             fileError, QMessageBox::Critical);
         break;
+    case FileCryptRun::Outcome::NotOnDisk:
+        showMessage(this,
+            QStringLiteral("Unable to make sure the file is safely on disk:\n%1\n\n%2")
+                .arg(path, result.reason),
+            fileError, QMessageBox::Critical);
+        break;
     }
     return false;
 }

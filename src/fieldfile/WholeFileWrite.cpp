@@ -1,18 +1,10 @@
 #include "fieldfile/WholeFileWrite.h"
 
+#include "fieldfile/DurableSave.h"
+
 #include <QSaveFile>
 
 namespace quillane {
-namespace {
-
-QString reasonOf(const QSaveFile &file)
-{
-    if (file.error() != QFileDevice::NoError && !file.errorString().isEmpty())
-        return file.errorString();
-    return QStringLiteral("Not all of the data could be written.");
-}
-
-} // namespace
 
 bool writeFully(QIODevice &device, const char *data, qint64 size)
 {
@@ -31,13 +23,11 @@ bool writeFully(QIODevice &device, const char *data, qint64 size)
 QString writeWholeAndCommit(QSaveFile &file, const QByteArray &bytes)
 {
     if (!writeFully(file, bytes.constData(), bytes.size())) {
-        const QString reason = reasonOf(file);
+        const QString reason = saveFailureReason(file);
         file.cancelWriting();
         return reason;
     }
-    if (!file.commit())
-        return reasonOf(file);
-    return {};
+    return commitDurably(file);
 }
 
 } // namespace quillane

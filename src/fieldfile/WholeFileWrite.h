@@ -8,10 +8,11 @@ class QSaveFile;
 
 namespace quillane {
 
-// Writes all of bytes into an open (unbuffered) QSaveFile and commits it.
-// Returns an empty text on success; otherwise the file is abandoned, the old
-// one stays whole, and the text says why in the system's words ("No space
-// left on device", "File too large").
+// Writes all of bytes into an open (unbuffered) QSaveFile and commits it
+// durably (its folder synced too). Returns an empty text on success;
+// otherwise the text says why in the system's words ("No space left on
+// device", "File too large"), and unless the replacement was already made
+// the file is abandoned and the old one stays whole.
 QString writeWholeAndCommit(QSaveFile &file, const QByteArray &bytes);
 
 // Writes size bytes, writing again after a short write so that a device that

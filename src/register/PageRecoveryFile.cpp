@@ -1,5 +1,6 @@
 #include "register/PageRecoveryFile.h"
 
+#include "fieldfile/DurableSave.h"
 #include "register/RegisterGrid.h"
 
 #include <QDir>
@@ -72,7 +73,8 @@ bool PageRecoveryFile::exists() const
 
 void PageRecoveryFile::remove() const
 {
-    QFile::remove(m_path);
+    // Synced, so a power cut doesn't bring back a copy already dealt with.
+    removeDurably(m_path);
 }
 
 } // namespace quillane

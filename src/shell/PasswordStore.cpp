@@ -1,6 +1,7 @@
 #include "shell/PasswordStore.h"
 
 #include "common/AppInfo.h"
+#include "fieldfile/DurableSave.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -108,6 +109,10 @@ QString PasswordStore::store(const QString &password) const
     if (s.status() != QSettings::NoError)
         return QStringLiteral("The password could not be saved to %1: %2")
             .arg(s.fileName(), whyNotWritable(s.fileName()));
+    // QSettings renamed the new file into place; the folder makes it last.
+    if (const QString reason = syncFolderOf(s.fileName()); !reason.isEmpty())
+        return QStringLiteral("The password could not be saved to %1: %2")
+            .arg(s.fileName(), replacedButNotOnDisk(reason));
     return {};
 }
 

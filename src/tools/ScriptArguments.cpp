@@ -36,14 +36,19 @@ bool anyNull(const ScriptValue *arguments, int count)
     return false;
 }
 
+bool givenArgument(const ScriptValue *arguments, int count, int index)
+{
+    return index < count && !arguments[index].is(ScriptType::Missing);
+}
+
 std::int32_t optionalWhole(const ScriptValue *arguments, int count, int index, std::int32_t fallback)
 {
-    return index < count ? wholeArgument(arguments[index]) : fallback;
+    return givenArgument(arguments, count, index) ? wholeArgument(arguments[index]) : fallback;
 }
 
 bool optionalFlag(const ScriptValue *arguments, int count, int index, bool fallback)
 {
-    return index < count ? flagArgument(arguments[index]) : fallback;
+    return givenArgument(arguments, count, index) ? flagArgument(arguments[index]) : fallback;
 }
 
 Qt::CaseSensitivity compareArgument(const ScriptValue *arguments, int count, int index)

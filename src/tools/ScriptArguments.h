@@ -17,6 +17,9 @@ bool flagArgument(const ScriptValue &value); // non-zero is true
 QString textArgument(const ScriptValue &value); // CStr; Null is an error
 bool anyNull(const ScriptValue *arguments, int count);
 
+// Whether the optional argument at index was given (not left out, at the end
+// or between commas).
+bool givenArgument(const ScriptValue *arguments, int count, int index);
 // An optional argument: `fallback` when it was left out.
 std::int32_t optionalWhole(const ScriptValue *arguments, int count, int index, std::int32_t fallback);
 bool optionalFlag(const ScriptValue *arguments, int count, int index, bool fallback);

@@ -50,7 +50,7 @@ constexpr qsizetype kItemWeight = 32;
 V fSplit(const V *a, int n, ScriptHost &)
 {
     const QString s = textArgument(a[0]);
-    const QString delimiter = n > 1 ? textArgument(a[1]) : QStringLiteral(" ");
+    const QString delimiter = givenArgument(a, n, 1) ? textArgument(a[1]) : QStringLiteral(" ");
     const std::int32_t limit = optionalWhole(a, n, 2, -1);
     requireArgument(limit >= -1);
     const Qt::CaseSensitivity cs = compareArgument(a, n, 3);
@@ -73,7 +73,7 @@ V fSplit(const V *a, int n, ScriptHost &)
 V fJoin(const V *a, int n, ScriptHost &)
 {
     const std::vector<V> &items = arrayArgument(a[0]);
-    const QString delimiter = n > 1 ? textArgument(a[1]) : QStringLiteral(" ");
+    const QString delimiter = givenArgument(a, n, 1) ? textArgument(a[1]) : QStringLiteral(" ");
     QString out;
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0)

@@ -205,6 +205,8 @@ std::int32_t roundToLong(double value)
 double toDouble(const ScriptValue &value)
 {
     switch (value.type()) {
+    case ScriptType::Missing:
+        throwScriptError(ScriptErrors::ArgumentNotOptional);
     case ScriptType::Empty:
         return 0;
     case ScriptType::Null:
@@ -229,6 +231,8 @@ double toDouble(const ScriptValue &value)
 QString toText(const ScriptValue &value)
 {
     switch (value.type()) {
+    case ScriptType::Missing:
+        throwScriptError(ScriptErrors::ArgumentNotOptional);
     case ScriptType::Empty:
         return {};
     case ScriptType::Null:

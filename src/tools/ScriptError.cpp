@@ -19,6 +19,7 @@ constexpr Description kDescriptions[] = {
     { ScriptErrors::ObjectVariableNotSet, "Object variable not set" },
     { ScriptErrors::InvalidUseOfNull, "Invalid use of Null" },
     { ScriptErrors::ObjectRequired, "Object required" },
+    { ScriptErrors::ArgumentNotOptional, "Argument not optional" },
     { ScriptErrors::WrongArgumentCount, "Wrong number of arguments or invalid property assignment" },
     { ScriptErrors::SyntaxError, "Syntax error" },
     { ScriptErrors::ExpectedCloseParen, "Expected ')'" },

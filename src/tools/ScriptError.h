@@ -32,6 +32,7 @@ inline constexpr int OutOfStackSpace = 28;
 inline constexpr int ObjectVariableNotSet = 91;
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int ObjectRequired = 424;
+inline constexpr int ArgumentNotOptional = 449;
 inline constexpr int WrongArgumentCount = 450;
 inline constexpr int SyntaxError = 1002;
 inline constexpr int ExpectedCloseParen = 1006;

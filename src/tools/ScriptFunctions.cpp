@@ -36,6 +36,13 @@ ScriptValue callScriptFunction(
 {
     if (count < function.minimumArguments || count > function.maximumArguments)
         throwScriptError(ScriptErrors::WrongArgumentCount, -1, QString::fromLatin1(function.name));
+    // Arguments left out at the end are as if never given: their defaults hold.
+    while (count > function.minimumArguments && arguments[count - 1].is(ScriptType::Missing))
+        --count;
+    for (int i = 0; i < count; ++i) {
+        if (arguments[i].is(ScriptType::Missing) && !function.mayLeaveOut(i, count))
+            throwScriptError(ScriptErrors::ArgumentNotOptional, -1, QString::fromLatin1(function.name));
+    }
     return function.body(arguments, count, host);
 }
 

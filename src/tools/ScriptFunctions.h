@@ -29,6 +29,17 @@ struct ScriptFunction {
     int minimumArguments;
     int maximumArguments;
     Body body;
+    // A leading argument that only a longer call gives (InStr's start):
+    // it may be left out when the call has this many arguments or more.
+    int optionalFirstFrom = 0;
+
+    // Whether the argument at index may be left out between commas: only
+    // those with a default may.
+    bool mayLeaveOut(int index, int count) const
+    {
+        return index >= minimumArguments
+            || (index == 0 && optionalFirstFrom > 0 && count >= optionalFirstFrom);
+    }
 };
 
 // By name, in any case; nullptr when there is no such function.

@@ -32,6 +32,7 @@ V fTypeName(const V *a, int, ScriptHost &)
         { T::Boolean, "Boolean" },
         { T::Byte, "Byte" },
         { T::Array, "Variant()" },
+        { T::Missing, "Error" },
     };
     for (const auto &n : kNames) {
         if (a[0].is(n.type))

@@ -118,7 +118,7 @@ V fRound(const V *a, int count, ScriptHost &)
     if (a[0].is(T::Null))
         return a[0];
     const double x = numberArgument(a[0]);
-    const int digits = count > 1 ? roundToLong(numberArgument(a[1])) : 0;
+    const int digits = givenArgument(a, count, 1) ? roundToLong(numberArgument(a[1])) : 0;
     if (digits < 0)
         throwScriptError(ScriptErrors::InvalidCall);
     if (a[0].is(T::Boolean))
@@ -128,7 +128,7 @@ V fRound(const V *a, int count, ScriptHost &)
 
 V fRnd(const V *a, int count, ScriptHost &host)
 {
-    const float x = count > 0 ? toSingle(numberArgument(a[0])) : 1.0f;
+    const float x = givenArgument(a, count, 0) ? toSingle(numberArgument(a[0])) : 1.0f;
     return V::number(T::Single, host.random().next(x));
 }
 

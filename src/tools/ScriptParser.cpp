@@ -221,7 +221,13 @@ void ScriptParser::parseCall(const QString &name)
     int arguments = 0;
     if (m_current.kind != Kind::RightParen) {
         for (;;) {
-            parseExpression(ImpLevel);
+            // An argument may be left out between commas: f(x, , 1), f(x, ).
+            if (m_current.kind == Kind::Comma || m_current.kind == Kind::RightParen) {
+                m_program.constants.push_back(ScriptValue::missing());
+                append(ScriptInstruction::Code::Push, int(m_program.constants.size() - 1));
+            } else {
+                parseExpression(ImpLevel);
+            }
             ++arguments;
             if (m_current.kind != Kind::Comma)
                 break;

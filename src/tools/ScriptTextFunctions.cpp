@@ -34,7 +34,7 @@ V fMid(const V *a, int n, ScriptHost &)
 {
     const std::int32_t start = wholeArgument(a[1]);
     requireArgument(start >= 1);
-    const std::int32_t length = n > 2 ? count(a[2]) : -1;
+    const std::int32_t length = givenArgument(a, n, 2) ? count(a[2]) : -1;
     if (a[0].is(T::Null))
         return a[0];
     const QString s = textArgument(a[0]);
@@ -55,7 +55,7 @@ V fLenB(const V *a, int, ScriptHost &)
 V fInStr(const V *a, int n, ScriptHost &)
 {
     const bool hasStart = n > 2;
-    const std::int32_t start = hasStart ? wholeArgument(a[0]) : 1;
+    const std::int32_t start = givenArgument(a, hasStart ? n : 0, 0) ? wholeArgument(a[0]) : 1;
     requireArgument(start >= 1);
     const V &haystack = a[hasStart ? 1 : 0];
     const V &needle = a[hasStart ? 2 : 1];
@@ -227,7 +227,7 @@ V fReplace(const V *a, int n, ScriptHost &)
 }
 
 constexpr ScriptFunction kFunctions[] = {
-    { "InStr", 2, 4, fInStr },
+    { "InStr", 2, 4, fInStr, 3 },
     { "InStrRev", 2, 4, fInStrRev },
     { "LCase", 1, 1, fLCase },
     { "Left", 2, 2, fLeft },

@@ -19,6 +19,7 @@ enum class ScriptType {
     Date = 7, // days since 30 Dec 1899, time as the fraction
     String = 8,
     Object = 9, // only Nothing exists here
+    Missing = 10, // an argument left out between commas (VBScript's Error subtype)
     Boolean = 11,
     Byte = 17,
     Array = 8204, // a one-dimensional array of variants
@@ -32,6 +33,7 @@ public:
 
     static ScriptValue null() { return ScriptValue(ScriptType::Null, 0); }
     static ScriptValue nothing() { return ScriptValue(ScriptType::Object, 0); }
+    static ScriptValue missing() { return ScriptValue(ScriptType::Missing, 0); }
     static ScriptValue boolean(bool value) { return ScriptValue(ScriptType::Boolean, value ? -1 : 0); }
     static ScriptValue number(ScriptType type, double value) { return ScriptValue(type, value); }
     static ScriptValue string(const QString &text)

@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <sodium.h>
+
+#include <algorithm>
+
 namespace quillane::test {
 
 QByteArray engineEncrypt(const QByteArray &content, const QString &password, CryptoMessages &messages)
@@ -16,6 +20,59 @@ QByteArray engineEncrypt(const QByteArray &content, const QString &password, Cry
         return {};
     crypto.DestroySessionKey();
     return crypto.OutBuffer();
+}
+
+QByteArray sodiumSeal(const QByteArray &content, const StreamKey &key, EncryptedFileHeader header)
+{
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_push(&state, header.nonce.data(), key.data());
+    const QByteArray head = header.serialize();
+    QByteArray file = head;
+    qint64 at = 0;
+    do {
+        const qint64 size = std::min<qint64>(StreamCipher::kChunkSize, content.size() - at);
+        const bool final = at + size == content.size();
+        QByteArray sealed(int(size + crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
+        crypto_secretstream_xchacha20poly1305_push(&state, reinterpret_cast<unsigned char *>(sealed.data()),
+            nullptr, reinterpret_cast<const unsigned char *>(content.constData()) + at, size,
+            at == 0 ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+            at == 0 ? head.size() : 0,
+            final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL
+                  : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
+        file += sealed;
+        at += size;
+    } while (at < content.size());
+    return file;
+}
+
+bool sodiumOpen(const QByteArray &file, const StreamKey &key, QByteArray &content)
+{
+    const QByteArray head = file.left(EncryptedFileHeader::kSize);
+    EncryptedFileHeader header;
+    if (EncryptedFileHeader::parse(head, header) != EncryptedFileHeader::Status::Ok
+        || header.version != EncryptedFileHeader::kVersionStream)
+        return false;
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_pull(&state, header.nonce.data(), key.data());
+    content.clear();
+    qint64 at = head.size();
+    unsigned char tag = 0;
+    while (at < file.size()) {
+        const qint64 size = std::min<qint64>(StreamCipher::kSealedChunkSize, file.size() - at);
+        QByteArray plain(int(size), Qt::Uninitialized);
+        unsigned long long plainSize = 0;
+        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL
+            || crypto_secretstream_xchacha20poly1305_pull(&state,
+                   reinterpret_cast<unsigned char *>(plain.data()), &plainSize, &tag,
+                   reinterpret_cast<const unsigned char *>(file.constData()) + at, size,
+                   at == head.size() ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
+                   at == head.size() ? head.size() : 0)
+                != 0)
+            return false;
+        content += plain.left(int(plainSize));
+        at += size;
+    }
+    return tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
 }
 
 EngineDecryption engineDecrypt(const QByteArray &encrypted, const QString &password, CryptoMessages &messages)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cardsafe/EncryptedFileHeader.h"
+#include "cardsafe/StreamCipher.h"
 #include "cardsafe/clsCrypto.h"
 
 #include <QByteArray>
@@ -65,6 +67,13 @@ private:
     QSemaphore m_held;
     QSemaphore m_open;
 };
+
+// A stream-format file sealed by libsodium alone, chunk by chunk: the
+// reference our files must equal in form. header's stream part is filled in.
+QByteArray sodiumSeal(const QByteArray &content, const StreamKey &key, EncryptedFileHeader header);
+// Opens a stream-format file with libsodium alone; false unless every chunk
+// is authentic (the header bound to the first) and only the last is final.
+bool sodiumOpen(const QByteArray &file, const StreamKey &key, QByteArray &content);
 
 QByteArray readBytes(const QString &path);
 void writeBytes(const QString &path, const QByteArray &bytes);

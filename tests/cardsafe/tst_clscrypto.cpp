@@ -60,8 +60,8 @@ QByteArray sealRecord(const QByteArray &record, const QString &password)
     return wholeFileEncrypt(record, password, kTestKdfCost);
 }
 
-// libsodium's own secretstream, chunk by chunk, as the reference for files
-// of the stream format: the header is the first chunk's associated data.
+// libsodium's own secretstream as the reference for files of the stream
+// format, under the key a password gives.
 QByteArray referenceSeal(const QByteArray &content, const QString &password)
 {
     EncryptedFileHeader header;
@@ -70,57 +70,15 @@ QByteArray referenceSeal(const QByteArray &content, const QString &password)
     StreamKey key;
     if (!derivePasswordKey(password.toUtf8(), header, key))
         return {};
-    crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_push(&state, header.nonce.data(), key.data());
-    const QByteArray head = header.serialize();
-    QByteArray file = head;
-    qint64 at = 0;
-    do {
-        const qint64 size = std::min<qint64>(StreamCipher::kChunkSize, content.size() - at);
-        const bool final = at + size == content.size();
-        QByteArray sealed(int(size + crypto_secretstream_xchacha20poly1305_ABYTES), Qt::Uninitialized);
-        crypto_secretstream_xchacha20poly1305_push(&state, reinterpret_cast<unsigned char *>(sealed.data()),
-            nullptr, reinterpret_cast<const unsigned char *>(content.constData()) + at, size,
-            at == 0 ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
-            at == 0 ? head.size() : 0,
-            final ? crypto_secretstream_xchacha20poly1305_TAG_FINAL : crypto_secretstream_xchacha20poly1305_TAG_MESSAGE);
-        file += sealed;
-        at += size;
-    } while (at < content.size());
-    return file;
+    return sodiumSeal(content, key, header);
 }
 
-// Opens a stream-format file with libsodium; false unless every chunk is
-// authentic and only the last one is final.
 bool referenceOpen(const QByteArray &file, const QString &password, QByteArray &content)
 {
-    const QByteArray head = file.left(EncryptedFileHeader::kSize);
     EncryptedFileHeader header;
     StreamKey key;
-    if (EncryptedFileHeader::parse(head, header) != EncryptedFileHeader::Status::Ok
-        || header.version != EncryptedFileHeader::kVersionStream
-        || !derivePasswordKey(password.toUtf8(), header, key))
-        return false;
-    crypto_secretstream_xchacha20poly1305_state state;
-    crypto_secretstream_xchacha20poly1305_init_pull(&state, header.nonce.data(), key.data());
-    content.clear();
-    qint64 at = head.size();
-    unsigned char tag = 0;
-    while (at < file.size()) {
-        const qint64 size = std::min<qint64>(StreamCipher::kSealedChunkSize, file.size() - at);
-        QByteArray plain(int(size), Qt::Uninitialized);
-        unsigned long long plainSize = 0;
-        if (tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL
-            || crypto_secretstream_xchacha20poly1305_pull(&state, reinterpret_cast<unsigned char *>(plain.data()),
-                   &plainSize, &tag, reinterpret_cast<const unsigned char *>(file.constData()) + at, size,
-                   at == head.size() ? reinterpret_cast<const unsigned char *>(head.constData()) : nullptr,
-                   at == head.size() ? head.size() : 0)
-                != 0)
-            return false;
-        content += plain.left(int(plainSize));
-        at += size;
-    }
-    return tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+    return EncryptedFileHeader::parse(file, header) == EncryptedFileHeader::Status::Ok
+        && derivePasswordKey(password.toUtf8(), header, key) && sodiumOpen(file, key, content);
 }
 
 // A file of either of our formats holding content.

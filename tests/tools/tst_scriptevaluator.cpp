@@ -457,6 +457,27 @@ void TestScriptEvaluator::keepsTextsAndDatesThroughFunctions_data()
     row("FormatNumber rounds the written digits", "FormatNumber(1.005,2)", "=1.01");
     row("FormatNumber carries into a new digit", "FormatNumber(999.996)", "=1,000.00");
     row("FormatNumber digits below -1", "FormatNumber(1,-2)", "E5");
+    // arguments left out between commas take their defaults
+    row("FormatNumber lead left out", "FormatNumber(-5, 2, , -1)", "=(5.00)");
+    row("FormatNumber lead and parentheses left out", "FormatNumber(1234.5, 0, , , 0)", "=1235");
+    row("FormatNumber digits left out", "FormatNumber(1234.567, , 0)", "=1,234.57");
+    row("FormatNumber all optional left out", "FormatNumber(0.5, , , , )", "=0.50");
+    row("FormatCurrency grouping off after gaps", "FormatCurrency(1234.5, , , , 0)", "=$1234.50");
+    row("FormatDateTime format left out", "FormatDateTime(#1/31/2026#, )", "=1/31/2026");
+    row("Mid length left out", "Mid(\"Hello\", 2, )", "=ello");
+    row("InStr start left out", "InStr(, \"Hello\", \"l\")", "3");
+    row("InStr compare left out", "InStr(2, \"Hello\", \"L\", )", "0");
+    row("Replace start left out", "Replace(\"aaa\", \"a\", \"b\", , 2)", "=bba");
+    row("Split delimiter left out", "UBound(Split(\"a b c\", , 2))", "1");
+    row("Round digits left out", "Round(2.5, )", "2");
+    row("Weekday first day left out", "Weekday(#1/4/2026#, )", "1");
+    row("WeekdayName abbreviation left out", "WeekdayName(1, , 2)", "=Monday");
+    // an argument without a default cannot be left out
+    row("Left length left out", "Left(\"Hello\", )", "E449");
+    row("Left text left out", "Left(, 2)", "E449");
+    row("InStr text left out", "InStr(, \"Hello\")", "E449");
+    row("DateAdd number left out", "DateAdd(\"d\", , #1/1/2026#)", "E449");
+    row("Abs with a second, empty argument", "Abs(1, )", "E450");
     row("FormatCurrency", "FormatCurrency(1234.5)", "=$1,234.50");
     row("FormatCurrency negative", "FormatCurrency(-5)", "=-$5.00");
     row("currency text reads as a number", "FormatCurrency(-1234.5) * 2", "-2469");
@@ -509,6 +530,8 @@ void TestScriptEvaluator::describesErrors_data()
                                        << "Invalid procedure call or argument";
     QTest::newRow("missing argument") << "Sin()"
                                       << "Wrong number of arguments or invalid property assignment: 'Sin'";
+    QTest::newRow("argument left out") << "Left(\"Hello\", )"
+                                       << "Argument not optional: 'Left'";
     QTest::newRow("syntax") << "1+"
                             << "Syntax error";
     QTest::newRow("end of statement") << "1 2"
