@@ -29,9 +29,23 @@ void PageRecovery::pageChanged()
     m_pause->start();
 }
 
+void PageRecovery::pageCleared(const QStringList &before)
+{
+    // At once: emptying may be the last thing before a crash.
+    m_beforeClear = before;
+    m_lastChange = QDateTime::currentDateTime();
+    settle();
+}
+
+void PageRecovery::pageTyped()
+{
+    m_beforeClear.reset();
+}
+
 void PageRecovery::pageMatches(const QString &fileName)
 {
     m_pause->stop();
+    m_beforeClear.reset();
     m_saved = pageTexts();
     m_source = fileName;
     m_unsettled = false;
@@ -47,7 +61,8 @@ void PageRecovery::keepNow()
 void PageRecovery::settle()
 {
     m_pause->stop();
-    const QStringList texts = pageTexts();
+    // What the clear and the carry changed is not the user's work.
+    const QStringList texts = m_beforeClear ? *m_beforeClear : pageTexts();
     if (m_saved && texts == *m_saved) {
         m_file.remove();
         m_unsettled = false;
