@@ -53,18 +53,6 @@ void doubleClick(QWidget *widget)
         widget->mapTo(widget->window(), widget->rect().center()));
 }
 
-// Pixels of the field's on-screen image in the highlight colour.
-int highlightedPixels(QWidget *field)
-{
-    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
-    const QImage image = field->grab().toImage();
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == highlight;
-    return count;
-}
-
 // Pixels of the field's on-screen image in a given colour.
 int pixelsOf(QWidget *field, const QColor &colour)
 {
@@ -74,6 +62,12 @@ int pixelsOf(QWidget *field, const QColor &colour)
         for (int x = 0; x < image.width(); ++x)
             count += image.pixelColor(x, y) == colour;
     return count;
+}
+
+// Pixels of the field's on-screen image in the highlight colour.
+int highlightedPixels(QWidget *field)
+{
+    return pixelsOf(field, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 void pressUndo(QWidget *field)

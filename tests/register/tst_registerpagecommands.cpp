@@ -113,6 +113,7 @@ private slots:
     void lastBalanceShowsOnASecondPage();
     void helpTexts();
     void runOpenCommandIsFileOpen();
+    void openedPageRecomputesAndTheFileStays();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -515,6 +516,37 @@ void TestRegisterPageCommands::runOpenCommandIsFileOpen()
     m_page->runOpenCommand();
     QCOMPARE(m_page->fieldText(1), QString("42"));
     QCOMPARE(m_page->fieldText(225), QString("225"));
+}
+
+void TestRegisterPageCommands::openedPageRecomputesAndTheFileStays()
+{
+    // Saved when "1,250.00" counted as 1 and a blank row restarted from 0.
+    NamedFieldSet set;
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        set.write(RegisterGrid::keyName(field), QString());
+    const auto write = [&set](int row, RegisterGrid::Column column, const char *text) {
+        set.write(RegisterGrid::keyName(RegisterGrid::field(row, column)), QString::fromLatin1(text));
+    };
+    set.write("Name1", "100");
+    write(1, RegisterGrid::Column::Deposit, "1,250.00");
+    write(1, RegisterGrid::Column::Sign, "+");
+    write(1, RegisterGrid::Column::Balance, "101");
+    write(3, RegisterGrid::Column::Payment, "10");
+    write(3, RegisterGrid::Column::Sign, "-");
+    write(3, RegisterGrid::Column::Balance, "-10");
+    const QString path = documents() + "/Older.cbk";
+    QVERIFY(NamedFieldFile::save(set, path).ok());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    CommonDialog::answerNextWith(path);
+    m_page->mnuOpen->trigger();
+    QCOMPARE(m_page->fieldText(1, RegisterGrid::Column::Balance), QString("1350"));
+    QCOMPARE(m_page->fieldText(3, RegisterGrid::Column::Balance), QString("1340"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageCommands)
