@@ -42,13 +42,14 @@ private slots:
 void BenchRegisterRecalculation::fullPassRewritingEveryRow()
 {
     RegisterPageTexts page;
+    RegisterRecalculation recalculation;
     fillAmounts(page);
-    RegisterRecalculation::recalculate(page);
+    recalculation.recalculate(page);
     bool flip = false;
     QBENCHMARK
     {
         page.setText(RegisterGrid::kStartingBalanceField, (flip = !flip) ? "2000" : "1000");
-        RegisterRecalculation::recalculate(page);
+        recalculation.recalculate(page);
     }
     QVERIFY(!page.text(RegisterGrid::kLastBalanceField).isEmpty());
 }
@@ -56,11 +57,12 @@ void BenchRegisterRecalculation::fullPassRewritingEveryRow()
 void BenchRegisterRecalculation::passOverASettledPage()
 {
     RegisterPageTexts page;
+    RegisterRecalculation recalculation;
     fillAmounts(page);
-    RegisterRecalculation::recalculate(page);
+    recalculation.recalculate(page);
     QBENCHMARK
     {
-        RegisterRecalculation::recalculate(page);
+        recalculation.recalculate(page);
     }
 }
 

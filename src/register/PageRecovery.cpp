@@ -29,9 +29,23 @@ void PageRecovery::pageChanged()
     m_pause->start();
 }
 
+void PageRecovery::pageCleared(const QStringList &before)
+{
+    // At once: emptying may be the last thing before a crash.
+    m_beforeClear = before;
+    m_lastChange = QDateTime::currentDateTime();
+    settle();
+}
+
+void PageRecovery::pageTyped()
+{
+    m_beforeClear.reset();
+}
+
 void PageRecovery::pageMatches(const QString &fileName)
 {
     m_pause->stop();
+    m_beforeClear.reset();
     m_saved = pageTexts();
     m_source = fileName;
     m_unsettled = false;
@@ -52,7 +66,8 @@ void PageRecovery::settle()
     // answers for it; this run's changes wait.
     if (m_leftCopyPending)
         return;
-    const QStringList texts = pageTexts();
+    // What the clear and the carry changed is not the user's work.
+    const QStringList texts = m_beforeClear ? *m_beforeClear : pageTexts();
     if (m_saved && texts == *m_saved) {
         // Back to what is in the file: a copy of this run's own detour goes.
         if (m_wroteCopy)

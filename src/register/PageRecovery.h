@@ -40,6 +40,12 @@ public:
     void pageMatches(const QString &fileName);
     // The application ends: what is not on disk yet goes there now.
     void keepNow();
+    // The page was emptied (Clear, a new page); `before` is what it held. The
+    // copy keeps that page until the page is saved, or until the user has
+    // typed on the emptied page and paused.
+    void pageCleared(const QStringList &before);
+    // The user typed on the page (not a change the page made itself).
+    void pageTyped();
 
     // The copy an earlier run left, if it is usable; a damaged one is removed.
     // A usable one is held, untouched, until restoredFrom() or
@@ -66,6 +72,9 @@ private:
     bool m_unsettled = false; // a change not yet on disk
     bool m_wroteCopy = false; // the copy on disk is this run's, since the last save
     bool m_leftCopyPending = false; // an earlier run's copy awaits the user's answer
+    // What the page held before it was emptied, kept as the copy until the
+    // user types on the emptied page or saves.
+    std::optional<QStringList> m_beforeClear;
 };
 
 } // namespace quillane

@@ -17,20 +17,20 @@ class RegisterTexts;
 // into a new page.
 class RegisterEntryAids {
 public:
-    // The captions of Label1..Label3 and whether Text219 is shown.
+    // The captions of Label1..Label3.
     struct CarryState {
         QString label1;
         QString label2;
         QString label3;
-        bool lastBalanceVisible = true;
     };
     static inline const QString kLastBalanceCaption = QStringLiteral("Last Balance");
 
-    // Click on a row's Sign field: a deposit makes it "+", else a payment "-",
-    // else it keeps its text; then "+" or "-" sets the balance from the row
-    // above (a missing amount reads 0). Any other sign text changes nothing.
+    // Click on a row's Sign field. A row with amounts is the recalculation's;
+    // on a row without, "+" or "-" sets the balance to the one the row
+    // continues from (a missing amount is 0). Any other sign changes nothing.
     static void signClicked(RegisterTexts &page, int row);
-    // A key going down in row 1's Sign field: on "+", Text10 := Text1 + Text7.
+    // A key going down in row 1's Sign field: on "+", Text10 := Text1 + Text7
+    // (when both read as amounts; an empty one is 0).
     static void firstSignKeyPressed(RegisterTexts &page);
     // Double-click on row 1's Sign field empties it.
     static void firstSignDoubleClicked(RegisterTexts &page);
@@ -44,16 +44,21 @@ public:
     // ("dd/MM/yy" for en_GB); "MM/dd/yy" for the C locale, whose own
     // "13 Dec 2026" is too wide for the Date field.
     static QString numericDateFormat(const QLocale &locale);
-    // Click on a Date field: today, in the default locale (the system's).
+    // Click on a Date field: today, in the default locale (the system's),
+    // entered so that the field's undo brings back the date it replaced.
     static void dateClicked(RegisterTexts &page, int row, const TextFits &fits);
-    // Rows 2 to 31 copy the date of the row above and return the field that
-    // takes the focus (the row's Description); row 1 has no double-click.
+    // Rows 2 to 31 copy the date of the row above (undoable, as a click) and
+    // return the field that takes the focus (the row's Description); row 1
+    // has no double-click.
     static std::optional<int> dateDoubleClicked(RegisterTexts &page, int row);
 
-    // Timer2: Label2 := Text219; a non-empty last balance becomes the new
-    // starting balance under "Last Balance" and Text219 is hidden; an empty
-    // one empties Label1 and Label3.
-    static void carryLastBalance(RegisterTexts &page, CarryState &state);
+    // The page's last balance: that of the lowest row that shows one, or the
+    // starting balance when no row does.
+    static QString lastShownBalance(const RegisterTexts &page);
+    // Timer2: Label2 := the last balance taken when the page was cleared; a
+    // non-empty one becomes the new starting balance under "Last Balance",
+    // an empty one empties Label1 and Label3.
+    static void carryLastBalance(RegisterTexts &page, CarryState &state, const QString &lastBalance);
     // Click on Label1, Label2 or Label3: Text1 := the balance carried last.
     static void carriedBalanceClicked(RegisterTexts &page, const CarryState &state);
 };

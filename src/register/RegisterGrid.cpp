@@ -54,6 +54,13 @@ int RegisterGrid::previousBalanceField(int row)
     return row == 1 ? kStartingBalanceField : field(row - 1, Column::Balance);
 }
 
+bool RegisterGrid::isClearedForANewPage(int fieldNumber)
+{
+    constexpr int kSignHeaderField = 200;
+    return fieldNumber >= kStartingBalanceField && fieldNumber <= kLastBalanceField
+        && fieldNumber != kSignHeaderField;
+}
+
 std::optional<RegisterGrid::Cell> RegisterGrid::cellOfField(int fieldNumber)
 {
     for (int row = 1; row <= kRowCount; ++row)

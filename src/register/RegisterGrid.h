@@ -24,6 +24,10 @@ public:
     static int field(int row, Column column);
     // Text1 for row 1, otherwise the Balance field of the row above.
     static int previousBalanceField(int row);
+    // Whether a new page (Clear, "Save this page when Full") empties the
+    // field: the starting balance and every row cell do, the headers keep
+    // their text.
+    static bool isClearedForANewPage(int field);
 
     struct Cell {
         int row;

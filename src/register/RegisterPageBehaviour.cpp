@@ -11,6 +11,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace quillane {
 namespace {
 
@@ -50,6 +52,7 @@ RegisterPageBehaviour::Batch::~Batch()
 RegisterPageBehaviour::RegisterPageBehaviour(frmCheck2 &page)
     : m_page(page)
     , m_texts(page)
+    , m_tints(page)
 {
     setObjectName(QStringLiteral("RegisterPageBehaviour"));
     for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
@@ -72,8 +75,9 @@ void RegisterPageBehaviour::recalculate()
     if (m_recalculating)
         return;
     m_recalculating = true;
-    RegisterRecalculation::recalculate(m_texts);
+    m_recalculation.recalculate(m_texts);
     m_recalculating = false;
+    m_tints.show(m_recalculation.marks());
 }
 
 void RegisterPageBehaviour::fieldChanged(int number)
@@ -87,26 +91,38 @@ void RegisterPageBehaviour::fieldChanged(int number)
 void RegisterPageBehaviour::restoreCarriedBalance()
 {
     RegisterEntryAids::carriedBalanceClicked(
-        m_texts, { m_page.Label1->text(), m_page.Label2->text(), m_page.Label3->text(), true });
+        m_texts, { m_page.Label1->text(), m_page.Label2->text(), m_page.Label3->text() });
 }
 
-void RegisterPageBehaviour::hideLastBalance()
+QString RegisterPageBehaviour::lastShownBalance() const
 {
-    m_page.field(RegisterGrid::kLastBalanceField)->hide();
+    return RegisterEntryAids::lastShownBalance(m_texts);
+}
+
+void RegisterPageBehaviour::startCarry(const QString &lastBalance, bool afterSavedPage)
+{
+    m_carried = lastBalance;
+    m_carryAfterSavedPage = afterSavedPage;
+    m_page.Timer2->start();
+}
+
+void RegisterPageBehaviour::cancelCarry()
+{
+    m_page.Timer2->stop();
+    m_carryAfterSavedPage = false;
 }
 
 void RegisterPageBehaviour::carryLastBalance()
 {
     m_page.Timer2->stop();
-    QWidget *lastBalance = m_page.field(RegisterGrid::kLastBalanceField);
-    RegisterEntryAids::CarryState state { m_page.Label1->text(), m_page.Label2->text(), m_page.Label3->text(),
-        !lastBalance->isHidden() };
-    RegisterEntryAids::carryLastBalance(m_texts, state);
+    RegisterEntryAids::CarryState state { m_page.Label1->text(), m_page.Label2->text(),
+        m_page.Label3->text() };
+    RegisterEntryAids::carryLastBalance(m_texts, state, m_carried);
     m_page.Label1->setText(state.label1);
     m_page.Label2->setText(state.label2);
     m_page.Label3->setText(state.label3);
-    if (!state.lastBalanceVisible)
-        hideLastBalance();
+    if (std::exchange(m_carryAfterSavedPage, false))
+        emit m_page.newPageStarted();
 }
 
 bool RegisterPageBehaviour::eventFilter(QObject *watched, QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "register/RegisterFieldTints.h"
+#include "register/RegisterRecalculation.h"
 #include "register/RegisterWindowTexts.h"
 
 #include <QHash>
@@ -12,7 +14,8 @@ class frmCheck2;
 // The register page's live rules. Every change of an amount, sign, balance or
 // the starting balance recalculates the page at once, so the page always
 // shows what a constant poll would show, and nothing runs while the user
-// does nothing. Also the sign, date and label clicks, the keys in row 1's
+// does nothing. Amounts that cannot be read, or that are unusual, are
+// tinted with a tooltip saying why. Also the sign, date and label clicks, the keys in row 1's
 // sign, and the last-balance carry when Timer2 fires.
 class RegisterPageBehaviour : public QObject {
     Q_OBJECT
@@ -33,10 +36,17 @@ public:
     };
 
     void recalculate();
+    // The page was filled from a file or a copy (see RegisterRecalculation).
+    void forgetWrittenTexts() { m_recalculation.forgetWrittenTexts(); }
     // Text1 := the balance carried last (Label2), as a label click does.
     void restoreCarriedBalance();
-    // Hides row 31's balance for the rest of the run.
-    void hideLastBalance();
+    // The balance a new page would carry: the lowest one the page shows.
+    QString lastShownBalance() const;
+    // Starts Timer2, whose tick carries `lastBalance` into the new page;
+    // after a saved full page the tick also announces the new page.
+    void startCarry(const QString &lastBalance, bool afterSavedPage);
+    // The page emptied is back: the carry does not come.
+    void cancelCarry();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +59,10 @@ private:
 
     frmCheck2 &m_page;
     RegisterWindowTexts m_texts;
+    RegisterRecalculation m_recalculation;
+    RegisterFieldTints m_tints;
+    QString m_carried; // what Timer2's tick carries
+    bool m_carryAfterSavedPage = false;
     QHash<QObject *, int> m_signRows;
     QHash<QObject *, int> m_dateRows;
     QObject *m_doubleClicked = nullptr;

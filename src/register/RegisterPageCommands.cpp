@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "register/RegisterClearUndo.h"
 #include "register/RegisterGrid.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageMessages.h"
@@ -21,20 +22,13 @@ namespace {
 
 using namespace registermessages;
 
-constexpr int kSignHeaderField = 200;
-
-// Clear empties the starting balance and every row cell but the last
-// balance, which the carry still needs; the headers keep their text.
-bool isCleared(int field)
-{
-    return field < RegisterGrid::kLastBalanceField && field != kSignHeaderField;
-}
-
 } // namespace
 
-RegisterPageCommands::RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour)
+RegisterPageCommands::RegisterPageCommands(
+    frmCheck2 &page, RegisterPageBehaviour &behaviour, RegisterClearUndo &clearUndo)
     : m_page(page)
     , m_behaviour(behaviour)
+    , m_clearUndo(clearUndo)
 {
     setObjectName(QStringLiteral("RegisterPageCommands"));
     connect(page.mnuOpen, &QAction::triggered, this, &RegisterPageCommands::open);
@@ -100,25 +94,26 @@ void RegisterPageCommands::saveAs()
 
 void RegisterPageCommands::saveWhenFull()
 {
-    if (!saveWithDialog(kSaveWhenFullPreset))
-        return;
-    clear();
-    // The carry, connected first, has filled in the fresh page by then.
-    connect(
-        m_page.Timer2, &QTimer::timeout, this, [this] { emit m_page.newPageStarted(); },
-        Qt::SingleShotConnection);
+    if (saveWithDialog(kSaveWhenFullPreset))
+        startNewPage(true);
 }
 
 void RegisterPageCommands::clear()
 {
+    startNewPage(false);
+}
+
+void RegisterPageCommands::startNewPage(bool afterSavedPage)
+{
+    m_clearUndo.keepPageBeforeClearing();
+    const QString lastBalance = m_behaviour.lastShownBalance();
     {
         RegisterPageBehaviour::Batch batch(m_behaviour);
         for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
-            if (isCleared(field))
+            if (RegisterGrid::isClearedForANewPage(field))
                 m_page.setFieldText(field, QString());
     }
-    m_behaviour.hideLastBalance();
-    m_page.Timer2->start();
+    m_behaviour.startCarry(lastBalance, afterSavedPage);
 }
 
 void RegisterPageCommands::showHelp()

@@ -6,6 +6,7 @@
 namespace quillane {
 
 class frmCheck2;
+class RegisterClearUndo;
 class RegisterPageBehaviour;
 
 // The register page's file commands and help: Open, Save As, "Save this
@@ -15,7 +16,7 @@ class RegisterPageBehaviour;
 class RegisterPageCommands : public QObject {
     Q_OBJECT
 public:
-    RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour);
+    RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour, RegisterClearUndo &clearUndo);
 
     void open();
     void saveAs();
@@ -31,9 +32,12 @@ private:
     // Shows the save dialog; on a name, writes the page there. False when
     // cancelled or not saved (the failure already shown).
     bool saveWithDialog(const char *preset);
+    // Empties the page (undoably) and starts the carry of its last balance.
+    void startNewPage(bool afterSavedPage);
 
     frmCheck2 &m_page;
     RegisterPageBehaviour &m_behaviour;
+    RegisterClearUndo &m_clearUndo;
     bool m_deliveringRelease = false;
 };
 

@@ -41,6 +41,8 @@ RegisterPageRecovery::RegisterPageRecovery(frmCheck2 &page, const PageRecoveryFi
     connect(&page, &frmCheck2::fieldTextChanged, m_recovery, &PageRecovery::pageChanged);
     connect(&page, &frmCheck2::fileOpenedOrSaved, m_recovery, &PageRecovery::pageMatches);
     connect(&page, &frmCheck2::newPageStarted, m_recovery, [this] { m_recovery->pageMatches(QString()); });
+    connect(&page, &frmCheck2::pageAboutToBeCleared, m_recovery, &PageRecovery::pageCleared);
+    connect(&page, &frmCheck2::fieldEdited, m_recovery, &PageRecovery::pageTyped);
 }
 
 bool RegisterPageRecovery::offerLeftCopy()

@@ -13,6 +13,9 @@ public:
 
     virtual QString text(int field) const = 0;
     virtual void setText(int field, const QString &text) = 0;
+    // Replaces a field's text as if the user had typed it, so the field's own
+    // undo brings back what was there. Where there is no such history, a set.
+    virtual void enterText(int field, const QString &text) { setText(field, text); }
 };
 
 } // namespace quillane

@@ -14,6 +14,7 @@ public:
     }
     QString text(int field) const override { return m_page.fieldText(field); }
     void setText(int field, const QString &text) override { m_page.setFieldText(field, text); }
+    void enterText(int field, const QString &text) override { m_page.enterFieldText(field, text); }
 
 private:
     frmCheck2 &m_page;

@@ -6,6 +6,7 @@
 #include "common/TextFieldAccess.h"
 #include "common/Twips.h"
 #include "common/WidgetColours.h"
+#include "register/RegisterClearUndo.h"
 #include "register/RegisterFieldNames.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageCommands.h"
@@ -67,7 +68,8 @@ frmCheck2::frmCheck2(QWidget *parent)
     setTabOrder();
 
     m_behaviour = std::make_unique<RegisterPageBehaviour>(*this);
-    m_commands = std::make_unique<RegisterPageCommands>(*this, *m_behaviour);
+    m_clearUndo = std::make_unique<RegisterClearUndo>(*this, *m_behaviour);
+    m_commands = std::make_unique<RegisterPageCommands>(*this, *m_behaviour, *m_clearUndo);
 }
 
 frmCheck2::~frmCheck2() = default;
@@ -111,10 +113,15 @@ void frmCheck2::createFields()
         m_fields[number]->setAccessibleName(spokenRegisterFieldName(number));
 
     for (int number = 1; number <= RegisterGrid::kFieldCount; ++number) {
+        const auto changed = [this, number] {
+            if (m_settingTexts == 0)
+                emit fieldEdited(number);
+            emit fieldTextChanged(number);
+        };
         if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
-            connect(edit, &QLineEdit::textChanged, this, [this, number] { emit fieldTextChanged(number); });
+            connect(edit, &QLineEdit::textChanged, this, changed);
         else if (auto *text = qobject_cast<MultiLineField *>(m_fields[number]))
-            connect(text, &QTextEdit::textChanged, this, [this, number] { emit fieldTextChanged(number); });
+            connect(text, &QTextEdit::textChanged, this, changed);
     }
 }
 
@@ -196,14 +203,37 @@ QString frmCheck2::fieldText(int number) const
 
 void frmCheck2::setFieldText(int number, const QString &text)
 {
+    ++m_settingTexts;
     setTextOfField(m_fields[number], text);
+    --m_settingTexts;
+}
+
+void frmCheck2::enterFieldText(int number, const QString &text)
+{
+    auto *edit = qobject_cast<QLineEdit *>(m_fields[number]);
+    if (!edit) {
+        setFieldText(number, text);
+        return;
+    }
+    edit->selectAll();
+    edit->insert(text);
 }
 
 void frmCheck2::setPageTexts(const QStringList &texts)
 {
     RegisterPageBehaviour::Batch batch(*m_behaviour);
+    m_behaviour->forgetWrittenTexts();
     for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
         setFieldText(field, texts.at(field - 1));
+}
+
+QStringList frmCheck2::pageTexts() const
+{
+    QStringList texts;
+    texts.reserve(RegisterGrid::kFieldCount);
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        texts.append(fieldText(field));
+    return texts;
 }
 
 QWidget *frmCheck2::field(int number) const

@@ -17,6 +17,7 @@ class QTimer;
 namespace quillane {
 
 class CommonDialog;
+class RegisterClearUndo;
 class RegisterPageBehaviour;
 class RegisterPageCommands;
 
@@ -32,11 +33,15 @@ public:
     // Text1..Text225, single- or multi-line alike.
     QString fieldText(int number) const;
     void setFieldText(int number, const QString &text);
+    // Replaces a field's text through its own undo history, as typing would.
+    void enterFieldText(int number, const QString &text);
     QWidget *field(int number) const;
     QString fieldText(int row, RegisterGrid::Column column) const;
     void setFieldText(int row, RegisterGrid::Column column, const QString &text);
-    // Text1..Text225 at once, recalculated once.
+    // Text1..Text225 at once, recalculated once; signs and balances the page
+    // holds then count as typed.
     void setPageTexts(const QStringList &texts);
+    QStringList pageTexts() const;
 
     void activate() override;
     // File > Open, as the login runs it once the user is in.
@@ -69,6 +74,12 @@ public:
 signals:
     // Emitted for every change of a field's text, typed or set.
     void fieldTextChanged(int number);
+    // A change the user made (typing, pasting, undo, a date aid), not one
+    // the page's rules or commands made.
+    void fieldEdited(int number);
+    // Clear or "Save this page when Full" is about to empty the page; the
+    // texts it holds until then.
+    void pageAboutToBeCleared(const QStringList &texts);
     // The page now holds what this file holds (a successful Open or save).
     void fileOpenedOrSaved(const QString &fileName);
     // After "Save this page when Full": the fresh page, its balance carried.
@@ -86,9 +97,11 @@ private:
     void setTabOrder();
 
     std::array<QWidget *, RegisterGrid::kFieldCount + 1> m_fields {};
+    int m_settingTexts = 0; // inside setFieldText: changes are not the user's
     // The parts that refer to the page end with the page's own part, before
     // its controls are torn down (they filter and handle those controls).
     std::unique_ptr<RegisterPageBehaviour> m_behaviour;
+    std::unique_ptr<RegisterClearUndo> m_clearUndo;
     std::unique_ptr<RegisterPageCommands> m_commands;
 };
 

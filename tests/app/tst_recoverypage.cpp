@@ -67,6 +67,8 @@ private slots:
     void savedPageLeavesNoCopy_data();
     void savedPageLeavesNoCopy();
     void idlePageWakesNothingAfterThePause();
+    void escapeKeepsThePageBeforeInTheCopy_data();
+    void escapeKeepsThePageBeforeInTheCopy();
     void failingCopyNeverDisturbsTheUser();
     void cardPageIsNeverCopied();
 
@@ -127,7 +129,8 @@ void TestRecoveryPage::savedPageLeavesNoCopy()
     } else if (how == "Save when Full") {
         CommonDialog::answerNextWith(test::homePath() + "/Documents/OldPage1.cbk");
         QTest::keyClick(description, Qt::Key_S, Qt::AltModifier);
-        QTRY_COMPARE(page()->fieldText(1), QStringLiteral("")); // cleared; row 31 was empty
+        // Cleared; row 2's balance, the lowest on the page, is carried.
+        QTRY_COMPARE(page()->fieldText(1), QStringLiteral("457.9"));
     } else {
         for (int key = 0; key < 4; ++key)
             QTest::keyClick(description, Qt::Key_Backspace);
@@ -139,6 +142,37 @@ void TestRecoveryPage::savedPageLeavesNoCopy()
     QVERIFY(!PageRecoveryFile().exists());
     m_app->end();
     QVERIFY(!PageRecoveryFile().exists());
+}
+
+void TestRecoveryPage::escapeKeepsThePageBeforeInTheCopy_data()
+{
+    QTest::addColumn<QString>("after"); // what the user does once the page is empty
+    QTest::addColumn<bool>("copyIsThePageBefore");
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("Ctrl+Z") << "undo" << true;
+    QTest::newRow("types and pauses") << "type" << false;
+}
+
+void TestRecoveryPage::escapeKeepsThePageBeforeInTheCopy()
+{
+    QFETCH(QString, after);
+    QFETCH(bool, copyIsThePageBefore);
+    QWidget *description = page()->field(RegisterGrid::field(3, RegisterGrid::Column::Description));
+    typeInto(description, "Gas");
+    const QStringList before = page()->pageTexts();
+    QTest::keyClick(description, Qt::Key_Escape);
+    QCOMPARE(page()->fieldText(RegisterGrid::field(2, RegisterGrid::Column::Payment)), QString());
+    if (after == "undo") {
+        QTest::keyClick(description, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(page()->pageTexts(), before);
+    } else if (after == "type") {
+        typeInto(description, "Rent");
+    }
+    QTest::qWait(kPastThePause);
+
+    const std::optional<RecoveryCopy> copy = PageRecoveryFile().read();
+    QVERIFY(copy);
+    QCOMPARE(copy->texts, copyIsThePageBefore ? before : page()->pageTexts());
 }
 
 void TestRecoveryPage::idlePageWakesNothingAfterThePause()

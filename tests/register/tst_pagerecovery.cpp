@@ -77,6 +77,8 @@ private slots:
     void leftCopyIsHeldWhileUnanswered_data();
     void leftCopyIsHeldWhileUnanswered();
     void pageBackToAnOpenedStateLeavesAnEarlierCopy();
+    void clearedPageKeepsTheCopyOfThePageBefore_data();
+    void clearedPageKeepsTheCopyOfThePageBefore();
     void failingWriteIsQuietAndTriedAgain();
 
 private:
@@ -256,6 +258,59 @@ void TestPageRecovery::endingWritesAtOnceAndOnlyWhatIsPending()
     QFile::remove(copyPath());
     recovery.keepNow();
     QVERIFY(!QFile::exists(copyPath()));
+}
+
+void TestPageRecovery::clearedPageKeepsTheCopyOfThePageBefore_data()
+{
+    QTest::addColumn<QString>("after"); // what the user does on the emptied page
+    QTest::addColumn<QString>("copy"); // "before", "emptied" or "none"
+    QTest::newRow("nothing") << "nothing"
+                             << "before";
+    QTest::newRow("the application ends") << "end"
+                                          << "before";
+    QTest::newRow("types, then pauses") << "type"
+                                        << "emptied";
+    QTest::newRow("saves") << "save"
+                           << "none";
+}
+
+void TestPageRecovery::clearedPageKeepsTheCopyOfThePageBefore()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, copy);
+    RegisterPageTexts page;
+    PageRecovery recovery(page, PageRecoveryFile(copyPath()), nullptr, kShortPause);
+    page.setText(4, "Rent");
+    page.setText(5, "12");
+    recovery.pageChanged();
+    const QStringList before = textsOf(page);
+
+    recovery.pageCleared(before);
+    QVERIFY(QFile::exists(copyPath())); // at once: the clear may be the last thing before a crash
+    QCOMPARE(recovery.file().read()->texts, before);
+    page.setText(4, QString());
+    page.setText(5, QString());
+    page.setText(1, "88"); // the carry
+    recovery.pageChanged();
+    QTest::qWait(3 * kShortPause.count());
+
+    if (after == "end") {
+        recovery.keepNow();
+    } else if (after == "type") {
+        recovery.pageTyped();
+        page.setText(4, "Gas");
+        recovery.pageChanged();
+        QTest::qWait(3 * kShortPause.count());
+    } else if (after == "save") {
+        recovery.pageMatches("/docs/CurrentPage.cbk");
+    }
+    if (copy == "none") {
+        QVERIFY(!QFile::exists(copyPath()));
+        return;
+    }
+    const std::optional<RecoveryCopy> kept = recovery.file().read();
+    QVERIFY(kept);
+    QCOMPARE(kept->texts, copy == "before" ? before : textsOf(page));
 }
 
 void TestPageRecovery::restoredCopyStaysUntilSaved()

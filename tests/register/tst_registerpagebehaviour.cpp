@@ -1,5 +1,6 @@
 // The register page's live rules, driven through the real widgets.
 #include "common/Clock.h"
+#include "register/RegisterFieldTints.h"
 #include "register/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "support/TestEnvironment.h"
@@ -9,6 +10,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
@@ -51,16 +53,26 @@ void doubleClick(QWidget *widget)
         widget->mapTo(widget->window(), widget->rect().center()));
 }
 
-// Pixels of the field's on-screen image in the highlight colour.
-int highlightedPixels(QWidget *field)
+// Pixels of the field's on-screen image in a given colour.
+int pixelsOf(QWidget *field, const QColor &colour)
 {
-    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
     const QImage image = field->grab().toImage();
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == highlight;
+            count += image.pixelColor(x, y) == colour;
     return count;
+}
+
+// Pixels of the field's on-screen image in the highlight colour.
+int highlightedPixels(QWidget *field)
+{
+    return pixelsOf(field, QApplication::palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+void pressUndo(QWidget *field)
+{
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
 }
 
 // Pixels dark enough to be text, inside the field's frame.
@@ -94,6 +106,11 @@ private slots:
     void carryAndLabelClick();
     void idlePageRunsNoTimer();
     void amountBeyondRangeLeavesNoStaleBalance();
+    void thousandsSeparatorsAreTyped();
+    void markedAmountsAreTinted_data();
+    void markedAmountsAreTinted();
+    void dateClickIsUndoable();
+    void dateDoubleClickIsUndoable();
     void selectionShowsOnlyInTheFocusedField();
     void dateDoubleClickLeavesNoHighlightBehind();
     void todayShowsWholeInTheDateField_data();
@@ -132,16 +149,19 @@ void TestRegisterPageBehaviour::typingRecalculatesAtOnce()
     QCOMPARE(page.fieldText(19), QString("+"));
     QCOMPARE(page.fieldText(20), QString("84.5"));
 
-    // Rows 3 to 30 empty: row 31 starts from row 30's empty balance.
+    // Rows 3 to 30 empty: row 31 continues from row 2's balance, until a
+    // balance typed into row 30 restarts the chain.
     type(page, 217, "1");
-    QCOMPARE(page.fieldText(219), QString("1"));
+    QCOMPARE(page.fieldText(219), QString("85.5"));
     type(page, 212, "50");
     QCOMPARE(page.fieldText(219), QString("51"));
 
-    // Deleting an amount leaves the row as it was.
+    // Deleting an amount takes the row's sign and balance along; the row
+    // below recomputes.
     type(page, 5, "");
-    QCOMPARE(page.fieldText(9), QString("-"));
-    QCOMPARE(page.fieldText(10), QString("74.5"));
+    QCOMPARE(page.fieldText(9), QString());
+    QCOMPARE(page.fieldText(10), QString());
+    QCOMPARE(page.fieldText(20), QString("110"));
 }
 
 void TestRegisterPageBehaviour::typingIntoAComputedFieldIsUndoneAtOnce()
@@ -163,7 +183,7 @@ void TestRegisterPageBehaviour::pasteAndSetTextRecalculate()
     frmCheck2 &page = *m_page;
     page.setFieldText(1, "20");
     page.setFieldText(15, "2");
-    QCOMPARE(page.fieldText(20), QString("-2")); // row 1 untouched: row 2 starts from 0
+    QCOMPARE(page.fieldText(20), QString("18")); // row 1 untouched: row 2 continues from the start
     QApplication::clipboard()->setText("7");
     QLineEdit *payment = edit(page, 5);
     payment->setFocus();
@@ -251,11 +271,12 @@ void TestRegisterPageBehaviour::carryAndLabelClick()
     frmCheck2 &page = *m_page;
     page.setFieldText(212, "500");
     page.setFieldText(217, "12.3");
-    page.Timer2->start();
+    page.Command11->click(); // Clear starts the carry
     QTRY_COMPARE(page.fieldText(1), QString("512.3"));
     QCOMPARE(page.Label1->text(), QString("Last Balance"));
     QCOMPARE(page.Label2->text(), QString("512.3"));
-    QVERIFY(page.field(219)->isHidden());
+    QVERIFY(!page.field(219)->isHidden());
+    QCOMPARE(page.fieldText(219), QString());
     QVERIFY(!page.Timer2->isActive());
 
     type(page, 1, "1");
@@ -291,15 +312,118 @@ void TestRegisterPageBehaviour::amountBeyondRangeLeavesNoStaleBalance()
     type(page, 1, "1000");
     QLineEdit *payment = edit(page, 5);
     payment->setFocus();
-    QTest::keyClicks(payment, "1e40");
-    QCOMPARE(page.fieldText(10), QStringLiteral("-1E+40"));
-    QVERIFY(inkPixels(edit(page, 10)) > 0); // the check sees a shown balance
-    QTest::keyClick(payment, Qt::Key_0); // "1e400": beyond range
+    QTest::keyClicks(payment, "1e40"); // no plain number: not counted
+    QCOMPARE(page.fieldText(10), QString());
+    QCOMPARE(inkPixels(edit(page, 10)), 0);
+    QTest::keyClick(payment, Qt::Key_0); // "1e400"
     QCOMPARE(inkPixels(edit(page, 10)), 0);
     QCOMPARE(inkPixels(edit(page, 9)), 0);
     QTest::keyClick(payment, Qt::Key_Backspace);
-    QCOMPARE(page.fieldText(9), QStringLiteral("-"));
-    QCOMPARE(page.fieldText(10), QStringLiteral("-1E+40"));
+    QCOMPARE(page.fieldText(9), QString());
+    QCOMPARE(page.fieldText(10), QString());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(payment, Qt::Key_Backspace); // "1"
+    QCOMPARE(page.fieldText(10), QStringLiteral("999"));
+    QVERIFY(inkPixels(edit(page, 10)) > 0); // the check sees a shown balance
+}
+
+void TestRegisterPageBehaviour::thousandsSeparatorsAreTyped()
+{
+    frmCheck2 &page = *m_page;
+    type(page, 1, "100");
+    QLineEdit *deposit = edit(page, 7);
+    deposit->setFocus();
+    QTest::keyClicks(deposit, "1,2"); // on the way: a group of one digit
+    QCOMPARE(page.fieldText(10), QString());
+    QVERIFY(pixelsOf(deposit, RegisterFieldTints::kUnreadableTint) > 0);
+    QTest::keyClicks(deposit, "50.00");
+    QCOMPARE(page.fieldText(9), QString("+"));
+    QCOMPARE(page.fieldText(10), QString("1350"));
+    QVERIFY(inkPixels(edit(page, 10)) > 0);
+    QCOMPARE(pixelsOf(deposit, RegisterFieldTints::kUnreadableTint), 0);
+    QVERIFY(deposit->toolTip().isEmpty());
+}
+
+void TestRegisterPageBehaviour::markedAmountsAreTinted_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tint"); // "unreadable", "unusual" or ""
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("balanceShown");
+    QTest::newRow("a word") << 5 << "abc"
+                            << "unreadable"
+                            << "Not counted: This is not a number." << false;
+    QTest::newRow("a misplaced comma, on a shaded row") << 15 << "1,25"
+                                                        << "unreadable"
+                                                        << "Not counted: The thousands separators are not in "
+                                                           "groups of three digits."
+                                                        << false;
+    QTest::newRow("a negative payment") << 5 << "-50"
+                                        << "unusual"
+                                        << "A negative amount: it counts as typed, so a negative payment "
+                                           "raises the balance and a negative deposit lowers it."
+                                        << true;
+    QTest::newRow("a dollar amount") << 5 << "$19.99"
+                                     << ""
+                                     << "" << true;
+}
+
+void TestRegisterPageBehaviour::markedAmountsAreTinted()
+{
+    QFETCH(int, field);
+    QFETCH(QString, text);
+    QFETCH(QString, tint);
+    QFETCH(QString, tip);
+    QFETCH(bool, balanceShown);
+    frmCheck2 &page = *m_page;
+    type(page, 1, "100");
+    type(page, field, text);
+    const auto cell = RegisterGrid::cellOfField(field);
+    QLineEdit *amount = edit(page, field);
+    QLineEdit *balance = edit(page, RegisterGrid::field(cell->row, RegisterGrid::Column::Balance));
+    page.setFocus(); // no caret over the tint
+    const int unreadable = pixelsOf(amount, RegisterFieldTints::kUnreadableTint);
+    const int unusual = pixelsOf(amount, RegisterFieldTints::kUnusualTint);
+    const int inside = (amount->width() - 6) * (amount->height() - 6);
+    QVERIFY2((unreadable > inside / 2) == (tint == "unreadable"), qPrintable(QString::number(unreadable)));
+    QVERIFY2((unusual > inside / 2) == (tint == "unusual"), qPrintable(QString::number(unusual)));
+    QCOMPARE(amount->toolTip(), tip);
+    QCOMPARE(inkPixels(balance) > 0, balanceShown);
+
+    // Emptied, the field has its own background back.
+    type(page, field, "");
+    page.setFocus();
+    QCOMPARE(pixelsOf(amount, RegisterFieldTints::kUnreadableTint), 0);
+    QCOMPARE(pixelsOf(amount, RegisterFieldTints::kUnusualTint), 0);
+    QCOMPARE(amount->palette().color(QPalette::Base), balance->palette().color(QPalette::Base));
+}
+
+void TestRegisterPageBehaviour::dateClickIsUndoable()
+{
+    QLineEdit *date = edit(*m_page, 80); // row 12
+    date->setFocus();
+    QTest::keyClicks(date, "1/2/24");
+    click(date);
+    QCOMPARE(date->text(), QString("3/5/24"));
+    pressUndo(date);
+    QCOMPARE(date->text(), QString("1/2/24"));
+    QCOMPARE(m_page->fieldText(80), QString("1/2/24"));
+}
+
+void TestRegisterPageBehaviour::dateDoubleClickIsUndoable()
+{
+    m_page->setFieldText(3, "1/2/24");
+    QLineEdit *date = edit(*m_page, 13); // row 2
+    date->setFocus();
+    QTest::keyClicks(date, "7/7/24");
+    doubleClick(date);
+    QCOMPARE(date->text(), QString("1/2/24"));
+    date->setFocus();
+    pressUndo(date); // the copy goes, the click's date shows
+    QCOMPARE(date->text(), QString("3/5/24"));
+    pressUndo(date);
+    QCOMPARE(date->text(), QString("7/7/24"));
 }
 
 void TestRegisterPageBehaviour::selectionShowsOnlyInTheFocusedField()
@@ -341,11 +465,16 @@ void TestRegisterPageBehaviour::todayShowsWholeInTheDateField_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("numeric"); // shown where the locale's own form is too wide
-    QTest::newRow("C") << "C" << "12/28/26";
-    QTest::newRow("en_US") << "en_US" << "12/28/26";
-    QTest::newRow("en_GB") << "en_GB" << "28/12/26";
-    QTest::newRow("de_DE") << "de_DE" << "28.12.26";
-    QTest::newRow("fr_FR") << "fr_FR" << "28/12/26";
+    QTest::newRow("C") << "C"
+                       << "12/28/26";
+    QTest::newRow("en_US") << "en_US"
+                           << "12/28/26";
+    QTest::newRow("en_GB") << "en_GB"
+                           << "28/12/26";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "28.12.26";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << "28/12/26";
 }
 
 void TestRegisterPageBehaviour::todayShowsWholeInTheDateField()
@@ -361,7 +490,8 @@ void TestRegisterPageBehaviour::todayShowsWholeInTheDateField()
     setTodayForTesting(QDate(2024, 3, 5));
 
     const QString text = date->text();
-    QVERIFY2(text == QLocale(locale).toString(day, QLocale::ShortFormat) || text == numeric, qPrintable(text));
+    QVERIFY2(
+        text == QLocale(locale).toString(day, QLocale::ShortFormat) || text == numeric, qPrintable(text));
     // Cut text starts right at the field's inner edge; whole text, centred,
     // keeps clear of both edges.
     const int edge = date->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 2;

@@ -58,7 +58,34 @@ NamedFieldSet numberedSet(int count)
 
 bool clearedField(int field)
 {
-    return field < 219 && field != 200;
+    return field <= 219 && field != 200;
+}
+
+// Pixels dark enough to be text, inside a widget's frame, as the page shows it.
+int inkPixelsOnPage(frmCheck2 &page, QWidget *field)
+{
+    const QImage image = page.grab(field->geometry()).toImage();
+    int count = 0;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            count += qGray(image.pixel(x, y)) < 128;
+    return count;
+}
+
+int pixelsOnPage(frmCheck2 &page, const QRect &area, const QColor &colour)
+{
+    const QImage image = page.grab(area).toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus();
+    QTest::keyClicks(field, text);
 }
 
 } // namespace
@@ -80,8 +107,13 @@ private slots:
     void clearByMouseRestoresThePreviousCarry();
     void pressReleasedOutsideClearOnlyRestores();
     void escapeInAnyCellClears();
+    void clearingIsUndoable_data();
+    void clearingIsUndoable();
+    void anEditEndsTheUndoOfAClear();
+    void lastBalanceShowsOnASecondPage();
     void helpTexts();
     void runOpenCommandIsFileOpen();
+    void openedPageRecomputesAndTheFileStays();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -269,18 +301,20 @@ void TestRegisterPageCommands::saveWhenFullCarriesTheLastBalance()
         QCOMPARE(file.set()->read(RegisterGrid::keyName(field)), std::optional<QString>(full[field - 1]));
         QCOMPARE(page.fieldText(field), clearedField(field) ? QString() : full[field - 1]);
     }
-    QVERIFY(page.field(219)->isHidden());
+    QVERIFY(!page.field(219)->isHidden());
 
     QTRY_COMPARE(page.fieldText(1), QString("512.3"));
     QCOMPARE(page.Label1->text(), QString("Last Balance"));
     QCOMPARE(page.Label2->text(), QString("512.3"));
     QCOMPARE(page.Label3->text(), QString());
 
-    // Saved after the carry, the hidden last balance is still in the file.
+    // Saved after the carry, the last balance is the new page's start; row
+    // 31's balance was emptied with the page.
     CommonDialog::answerNextWith("after-carry");
     page.mnuSave->trigger();
-    QCOMPARE(NamedFieldFile::load(documents() + "/after-carry.cbk").set()->read("Name219"),
-        std::optional<QString>("512.3"));
+    const FieldFileLoadResult after = NamedFieldFile::load(documents() + "/after-carry.cbk");
+    QCOMPARE(after.set()->read("Name219"), std::optional<QString>(""));
+    QCOMPARE(after.set()->read("Name1"), std::optional<QString>("512.3"));
 }
 
 void TestRegisterPageCommands::saveWhenFullWithEmptyLastBalance()
@@ -293,10 +327,11 @@ void TestRegisterPageCommands::saveWhenFullWithEmptyLastBalance()
     page.Command10->click();
     QCOMPARE(page.fieldText(5), QString());
     QTRY_VERIFY(!page.Timer2->isActive());
-    QCOMPARE(page.fieldText(1), QString());
-    QCOMPARE(page.Label1->text(), QString());
-    QCOMPARE(page.Label2->text(), QString());
-    QCOMPARE(page.Label3->text(), QString());
+    // Row 31 is empty, row 1 is the lowest row with a balance: it is carried.
+    QCOMPARE(page.fieldText(1), QString("-3"));
+    QCOMPARE(page.Label1->text(), QString("Last Balance"));
+    QCOMPARE(page.Label2->text(), QString("-3"));
+    QCOMPARE(page.Label3->text(), QString("x"));
 }
 
 void TestRegisterPageCommands::clearByMouseRestoresThePreviousCarry()
@@ -312,8 +347,9 @@ void TestRegisterPageCommands::clearByMouseRestoresThePreviousCarry()
     QCOMPARE(page.fieldText(2), QString());
     QCOMPARE(page.fieldText(1), QString("80"));
     QTRY_VERIFY(!page.Timer2->isActive());
-    QCOMPARE(page.fieldText(1), QString("80")); // row 31 empty: the carry leaves it
-    QCOMPARE(page.Label2->text(), QString());
+    // No row shows a balance: the page's starting balance is its last one.
+    QCOMPARE(page.fieldText(1), QString("5"));
+    QCOMPARE(page.Label2->text(), QString("5"));
 }
 
 void TestRegisterPageCommands::pressReleasedOutsideClearOnlyRestores()
@@ -346,6 +382,103 @@ void TestRegisterPageCommands::escapeInAnyCellClears()
         QVERIFY2(page.fieldText(2).isEmpty() && page.fieldText(218).isEmpty(),
             qPrintable(RegisterGrid::fieldName(field)));
     }
+}
+
+void TestRegisterPageCommands::clearingIsUndoable_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("Escape twice") << "escape twice";
+    QTest::newRow("Clear by mouse") << "mouse";
+    QTest::newRow("Save this page when Full") << "full";
+}
+
+void TestRegisterPageCommands::clearingIsUndoable()
+{
+    QFETCH(QString, how);
+    frmCheck2 &page = *m_page;
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    fillPage(page);
+    page.Label1->setText("Last Balance");
+    page.Label2->setText("77");
+    QWidget *bar = page.findChild<QWidget *>("clearedBar");
+    QVERIFY(bar);
+    const QRect barArea = bar->geometry();
+    const QColor barColour = bar->palette().color(QPalette::Window);
+    QCOMPARE(pixelsOnPage(page, barArea, barColour), 0);
+    typeInto(page.field(4), "!"); // row 1's description, by keys
+    const QStringList before = pageTexts(page);
+
+    QWidget *description = page.field(4);
+    if (how.startsWith("escape")) {
+        QTest::keyClick(description, Qt::Key_Escape);
+        if (how == "escape twice")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else if (how == "mouse") {
+        QWidget *button = page.Command11;
+        QTest::mouseClick(
+            page.windowHandle(), Qt::LeftButton, {}, button->mapTo(&page, button->rect().center()));
+    } else {
+        CommonDialog::acceptNext();
+        page.Command10->click();
+    }
+    QCOMPARE(page.fieldText(4), QString());
+    QTRY_VERIFY(!page.Timer2->isActive()); // the carry has come
+    QVERIFY(pixelsOnPage(page, barArea, barColour) > barArea.width() * barArea.height() / 2);
+    QCOMPARE(bar->property("text").toString(), QString("Page cleared. Undo (Ctrl+Z)"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(pageTexts(page), before);
+    QCOMPARE(page.Label1->text(), QString("Last Balance"));
+    QCOMPARE(page.Label2->text(), QString("77"));
+    QCOMPARE(pixelsOnPage(page, barArea, barColour), 0);
+    QVERIFY(!page.Timer2->isActive());
+}
+
+void TestRegisterPageCommands::anEditEndsTheUndoOfAClear()
+{
+    frmCheck2 &page = *m_page;
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    typeInto(page.field(2), "101");
+    typeInto(page.field(4), "rent");
+    QTest::keyClick(page.field(4), Qt::Key_Escape);
+    QVERIFY(page.findChild<QWidget *>("clearedBar")->isVisible());
+
+    typeInto(page.field(2), "7");
+    QVERIFY(!page.findChild<QWidget *>("clearedBar")->isVisible());
+    // Ctrl+Z is the field's own again: it takes back the 7 only.
+    QTest::keyClick(page.field(2), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(page.fieldText(2), QString());
+    QCOMPARE(page.fieldText(4), QString());
+}
+
+void TestRegisterPageCommands::lastBalanceShowsOnASecondPage()
+{
+    frmCheck2 &page = *m_page;
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    typeInto(page.field(212), "500"); // row 30's balance
+    typeInto(page.field(217), "12.3"); // row 31's deposit
+    CommonDialog::acceptNext();
+    page.Command10->click();
+    QTRY_COMPARE(page.fieldText(1), QString("512.3"));
+
+    QWidget *lastBalance = page.field(219);
+    QCOMPARE(inkPixelsOnPage(page, lastBalance), 0);
+    typeInto(page.field(216), "2.3"); // row 31's payment on the second page
+    QCOMPARE(page.fieldText(219), QString("510"));
+    QVERIFY(inkPixelsOnPage(page, lastBalance) > 0);
+
+    // And on a third page, after a plain Clear.
+    QTest::keyClick(page.field(216), Qt::Key_Escape);
+    QTRY_COMPARE(page.fieldText(1), QString("510"));
+    typeInto(page.field(217), "1");
+    QVERIFY(inkPixelsOnPage(page, lastBalance) > 0);
 }
 
 void TestRegisterPageCommands::helpTexts()
@@ -383,6 +516,37 @@ void TestRegisterPageCommands::runOpenCommandIsFileOpen()
     m_page->runOpenCommand();
     QCOMPARE(m_page->fieldText(1), QString("42"));
     QCOMPARE(m_page->fieldText(225), QString("225"));
+}
+
+void TestRegisterPageCommands::openedPageRecomputesAndTheFileStays()
+{
+    // Saved when "1,250.00" counted as 1 and a blank row restarted from 0.
+    NamedFieldSet set;
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        set.write(RegisterGrid::keyName(field), QString());
+    const auto write = [&set](int row, RegisterGrid::Column column, const char *text) {
+        set.write(RegisterGrid::keyName(RegisterGrid::field(row, column)), QString::fromLatin1(text));
+    };
+    set.write("Name1", "100");
+    write(1, RegisterGrid::Column::Deposit, "1,250.00");
+    write(1, RegisterGrid::Column::Sign, "+");
+    write(1, RegisterGrid::Column::Balance, "101");
+    write(3, RegisterGrid::Column::Payment, "10");
+    write(3, RegisterGrid::Column::Sign, "-");
+    write(3, RegisterGrid::Column::Balance, "-10");
+    const QString path = documents() + "/Older.cbk";
+    QVERIFY(NamedFieldFile::save(set, path).ok());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    CommonDialog::answerNextWith(path);
+    m_page->mnuOpen->trigger();
+    QCOMPARE(m_page->fieldText(1, RegisterGrid::Column::Balance), QString("1350"));
+    QCOMPARE(m_page->fieldText(3, RegisterGrid::Column::Balance), QString("1340"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageCommands)
