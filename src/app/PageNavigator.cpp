@@ -1,5 +1,6 @@
 #include "app/PageNavigator.h"
 
+#include "booklet/CalibrationOffset.h"
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
 #include "register/RegisterPageRecovery.h"
@@ -16,6 +17,7 @@ PageNavigator::PageNavigator(MDIForm1 *frame, QObject *parent)
     , m_deskTools(new DeskTools(frame, this))
     , m_printer3(new PrinterSelection(PrinterSelection::PrinterSelection3, frame))
     , m_printer4(new PrinterSelection(PrinterSelection::PrinterSelection4, frame))
+    , m_calibration(new CalibrationOffset(this))
 {
 }
 
@@ -48,6 +50,7 @@ frmCheck *PageNavigator::ensureShadedBooklet()
     if (m_shaded)
         return m_shaded;
     m_shaded = new frmCheck;
+    m_shaded->shareCalibration(m_calibration);
     m_printer4->addClient(PrintClient::attach(m_shaded, m_shaded->Command1));
     connect(m_shaded, &BookletPage::goBackRequested, this, [this] {
         m_frame->hidePage(m_shaded);
@@ -72,6 +75,7 @@ frmCheck5 *PageNavigator::ensureUnshadedBooklet()
     if (m_unshaded)
         return m_unshaded;
     m_unshaded = new frmCheck5;
+    m_unshaded->shareCalibration(m_calibration);
     m_printer4->addClient(PrintClient::attach(m_unshaded, m_unshaded->Command1));
     connect(m_unshaded, &BookletPage::goBackRequested, this, [this] {
         m_frame->hidePage(m_unshaded);

@@ -12,6 +12,7 @@
 
 namespace quillane {
 
+class CalibrationOffset;
 class DeskTools;
 class MDIForm1;
 class PrinterSelection;
@@ -20,7 +21,8 @@ class PrinterSelection;
 // once, is created on first use, and leaving it only hides it — except the
 // card page, discarded by its Exit, and the shaded booklet window, created
 // afresh by the cover's Go Back. Also owns the two printer dialogs and hands
-// each printable page to the one that serves it.
+// each printable page to the one that serves it, and the printer's
+// calibration offset that both booklet windows share.
 class PageNavigator : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ public:
     DeskTools *deskTools() const { return m_deskTools; }
     PrinterSelection *printerSelection3() const { return m_printer3; }
     PrinterSelection *printerSelection4() const { return m_printer4; }
+    CalibrationOffset *calibrationOffset() const { return m_calibration; }
 
 signals:
     // A page asked to end the application.
@@ -61,6 +64,7 @@ private:
     DeskTools *m_deskTools;
     PrinterSelection *m_printer3;
     PrinterSelection *m_printer4;
+    CalibrationOffset *m_calibration;
     QPointer<frmCheck2> m_register;
     QPointer<RegisterPageRecovery> m_registerRecovery;
     QPointer<frmCheck> m_shaded;

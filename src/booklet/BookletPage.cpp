@@ -3,6 +3,7 @@
 #include "booklet/BookletGeometry.h"
 #include "booklet/BookletSpokenNames.h"
 #include "booklet/BookletTexts.h"
+#include "booklet/CalibrationOffset.h"
 #include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
 #include "booklet/ResolutionCheck.h"
@@ -126,11 +127,26 @@ bool BookletPage::eventFilter(QObject *watched, QEvent *event)
     return FramePage::eventFilter(watched, event);
 }
 
+void BookletPage::shareCalibration(CalibrationOffset *offset)
+{
+    if (m_offset)
+        disconnect(m_offset, nullptr, this, nullptr);
+    m_offset = offset;
+    if (!offset)
+        return;
+    connect(offset, &CalibrationOffset::changed, this, &BookletPage::followOffset);
+    followOffset();
+    // The shared offset is laid out now; a pending pass would only undo a
+    // restored placement.
+    Timer1->stop();
+}
+
 void BookletPage::runLayoutPass()
 {
     const int position = Slider1->value();
     applyPlacement(calibration::layoutRow(m_variant, position), true);
     Text1->setText(calibration::offsetText(position));
+    publishOffset(position, false);
 }
 
 void BookletPage::runRestorePass()
@@ -142,7 +158,33 @@ void BookletPage::runRestorePass()
     applyPlacement(*placement, false);
     // setValue is no user action, so this does not arm the layout pass: the
     // restored placement holds until the next mouse movement or slider use
-    Slider1->setValue(*calibration::positionForOffsetText(text));
+    const int position = *calibration::positionForOffsetText(text);
+    Slider1->setValue(position);
+    publishOffset(position, true);
+}
+
+void BookletPage::publishOffset(int position, bool restored)
+{
+    if (!m_offset)
+        return;
+    m_publishing = true;
+    m_offset->set(position, restored ? CalibrationOffset::Source::Restored : CalibrationOffset::Source::Moved);
+    m_publishing = false;
+}
+
+// The other window moved the offset: this one stands as if it had been
+// moved (or restored) here.
+void BookletPage::followOffset()
+{
+    if (m_publishing || !m_offset)
+        return;
+    const int position = m_offset->position();
+    Slider1->setValue(position);
+    Text1->setText(calibration::offsetText(position));
+    if (m_offset->source() == CalibrationOffset::Source::Moved)
+        applyPlacement(calibration::layoutRow(m_variant, position), true);
+    else
+        applyPlacement(*calibration::restoreRow(m_variant, Text1->text()), false);
 }
 
 void BookletPage::applyPlacement(const PagePlacement &placement, bool moveTopMarker)

@@ -4,6 +4,7 @@
 #include "shell/FramePage.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSize>
 
 #include <array>
@@ -20,6 +21,7 @@ class QTimer;
 
 namespace quillane {
 
+class CalibrationOffset;
 class CommonDialog;
 class LineControl;
 class PictureBox;
@@ -43,6 +45,11 @@ public:
     // an offset text read from a calibration file.
     void armLayoutPass();
     void armRestorePass();
+
+    // The printer's offset this window shows and prints by, shared with the
+    // other booklet window: the window takes it on now and follows it, and
+    // its slider and Open set it. Without one, the window keeps its own.
+    void shareCalibration(CalibrationOffset *offset);
 
     // Where the screen size comes from (the window's screen by default).
     void setScreenSizeSource(std::function<QSize()> source);
@@ -125,12 +132,16 @@ private:
 
     void runLayoutPass();
     void runRestorePass();
+    void publishOffset(int position, bool restored);
+    void followOffset();
     void applyPlacement(const PagePlacement &placement, bool moveTopMarker);
     void checkScreenResolution();
 
     BookletVariant m_variant;
     std::function<QSize()> m_screenSize;
     QString m_frameCaption; // what this window last put in the frame's caption
+    QPointer<CalibrationOffset> m_offset;
+    bool m_publishing = false;
 };
 
 } // namespace quillane

@@ -2,6 +2,7 @@
 
 #include "cardsafe/CardPageLayout.h"
 #include "cardsafe/CardPageTexts.h"
+#include "cardsafe/EncryptedFileHeader.h"
 #include "cardsafe/frmCheck4.h"
 #include "cardsafe/frmmainFileEncript.h"
 #include "common/MessageBoxes.h"
@@ -46,6 +47,34 @@ CardPageCommands::CardPageCommands(frmCheck4 &page)
     // A window left open by an earlier card page serves this one.
     if (frmmainFileEncript *window = frmmainFileEncript::existing())
         followEncryptionWindow(window);
+    m_savedTexts = tableTexts();
+}
+
+QStringList CardPageCommands::tableTexts() const
+{
+    QStringList texts;
+    for (int cell = 1; cell <= cardlayout::kCellCount; ++cell)
+        texts.append(m_page.fieldText(cell));
+    return texts;
+}
+
+bool CardPageCommands::hasUnsavedChanges() const
+{
+    return tableTexts() != m_savedTexts;
+}
+
+bool CardPageCommands::confirmLeaving()
+{
+    if (!hasUnsavedChanges())
+        return true;
+    switch (askSaveDiscardCancel(&m_page, QString::fromLatin1(kLeaveQuestion))) {
+    case QMessageBox::Save:
+        return saveOffering(m_lastFileName.isEmpty() ? QString::fromLatin1(kSavePreset) : m_lastFileName);
+    case QMessageBox::Discard:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CardPageCommands::open()
@@ -63,28 +92,44 @@ void CardPageCommands::open()
     // Every value is read before any cell changes, so a failed or foreign
     // file leaves the page as it was.
     const FieldFileLoadResult loaded = NamedFieldFile::load(dialog.FileName);
-    if (!loaded.ok())
+    const std::optional<QStringList> values = loaded.ok() ? loaded.set()->readEach(cardKeys()) : std::nullopt;
+    if (!values) {
+        showOpenFailed(dialog.FileName, loaded);
         return;
-    const std::optional<QStringList> values = loaded.set()->readEach(cardKeys());
-    if (!values)
-        return;
+    }
     for (int cell = 1; cell <= cardlayout::kCellCount; ++cell)
         m_page.setFieldText(cell, values->at(cell - 1));
+    m_savedTexts = tableTexts();
+    m_lastFileName = dialog.FileName;
 }
 
-void CardPageCommands::saveAs()
+void CardPageCommands::showOpenFailed(const QString &fileName, const FieldFileLoadResult &loaded)
+{
+    const QString text = !loaded.isUnreadable() && EncryptedFileHeader::isEncryptedFile(fileName)
+        ? QString::fromLatin1(kCardFileEncrypted)
+        : openFailureText(fileName, loaded, QString::fromLatin1(kNotACardTable));
+    showMessage(&m_page, text, {}, QMessageBox::Warning);
+}
+
+bool CardPageCommands::saveAs()
+{
+    return saveOffering(QString::fromLatin1(kSavePreset));
+}
+
+bool CardPageCommands::saveOffering(const QString &fileName)
 {
     CommonDialog &dialog = *m_page.CommonDialog1;
-    dialog.FileName = QString::fromLatin1(kSavePreset);
+    dialog.FileName = fileName;
     dialog.DialogTitle = QString::fromLatin1(kSaveTitle);
     dialog.Filter = QString::fromLatin1(kSaveFilter);
     if (!dialog.ShowSave())
-        return;
+        return false;
     encryptionWindow()->setFileName(dialog.FileName);
 
+    const QStringList texts = tableTexts();
     NamedFieldSet set;
     for (int cell = 1; cell <= cardlayout::kCellCount; ++cell)
-        set.write(NamedFieldSet::nameKey(cell), m_page.fieldText(cell));
+        set.write(NamedFieldSet::nameKey(cell), texts.at(cell - 1));
     // Card data stays in clear until encrypted: only its owner may read it.
     const FieldFileSaveResult saved
         = NamedFieldFile::save(set, dialog.FileName, NamedFieldFile::Access::OwnerOnly);
@@ -94,9 +139,13 @@ void CardPageCommands::saveAs()
             QString::fromLatin1(kSaveFailed)
                 .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),
             {}, QMessageBox::Warning);
+    } else {
+        m_savedTexts = texts;
+        m_lastFileName = dialog.FileName;
     }
     // The reminder follows every save, written or not.
     showMessage(&m_page, QString::fromLatin1(kEncryptReminder));
+    return saved.ok();
 }
 
 void CardPageCommands::clear()

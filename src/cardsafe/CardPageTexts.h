@@ -35,6 +35,13 @@ inline constexpr char kEncryptReminder[] = "Don't forget to Encrypt this file wh
 // A failed save: %1 the file, %2 the reason.
 inline constexpr char kSaveFailed[] = "The card table could not be saved as \"%1\".\r\n\r\n%2";
 
+// Asked before the page closes while the table holds what no saved file holds.
+inline constexpr char kLeaveQuestion[] = "Save changes to the card table?";
+
+// Open of a file that is not a card table: %1 the file's name.
+inline constexpr char kNotACardTable[] = "%1 is not a Quillane card table.";
+inline constexpr char kCardFileEncrypted[] = "This card file is encrypted. Decrypt it first with Decrypt File.";
+
 inline constexpr char kClearQuestion[] = "Do you want to Clear Column titles too?";
 
 inline constexpr char kHelpMessage[]

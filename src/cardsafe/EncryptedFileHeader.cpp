@@ -1,5 +1,7 @@
 #include "cardsafe/EncryptedFileHeader.h"
 
+#include <QFile>
+
 #include <cstring>
 
 namespace quillane {
@@ -30,6 +32,20 @@ void writeLittleEndian32(char *to, quint32 value)
 bool EncryptedFileHeader::startsWithMagic(const QByteArray &bytes)
 {
     return bytes.size() >= kMagicSize && std::memcmp(bytes.constData(), kMagic, kMagicSize) == 0;
+}
+
+bool EncryptedFileHeader::startsWithKnownHeader(const QByteArray &bytes)
+{
+    if (bytes.size() < kSize || !startsWithMagic(bytes))
+        return false;
+    const quint8 version = quint8(bytes[kVersionAt]);
+    return version == kVersionWholeFile || version == kVersionStream;
+}
+
+bool EncryptedFileHeader::isEncryptedFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && startsWithKnownHeader(file.read(kSize));
 }
 
 bool EncryptedFileHeader::costAllowed(const KdfCost &cost)

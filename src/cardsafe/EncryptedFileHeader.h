@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,11 @@ struct EncryptedFileHeader {
     enum class Status { Ok, NoMagic, Truncated, UnknownVersion, UnknownKdf, CostOutOfBounds };
 
     static bool startsWithMagic(const QByteArray &bytes);
+    // Whether the bytes begin with a header of a version this program writes
+    // or reads (older files of the Windows provider cannot be told apart).
+    static bool startsWithKnownHeader(const QByteArray &bytes);
+    // The same for the start of a file; false when it cannot be read.
+    static bool isEncryptedFile(const QString &path);
     static bool costAllowed(const KdfCost &cost);
     // Reads the header at the start of bytes; header is set only on Ok.
     static Status parse(const QByteArray &bytes, EncryptedFileHeader &header);

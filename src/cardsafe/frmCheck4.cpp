@@ -120,7 +120,7 @@ void frmCheck4::createMenus()
     mnuExit = addExitItem(mnuFile);
     mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
 
-    connect(mnuExit, &QAction::triggered, this, &frmCheck4::exitRequested);
+    connect(mnuExit, &QAction::triggered, this, &frmCheck4::exitApplication);
 }
 
 QString frmCheck4::fieldText(int number) const
@@ -148,20 +148,43 @@ void frmCheck4::activate()
     Labelencrypt->setText(QString::fromLatin1(cardtexts::kInstructions));
 }
 
-void frmCheck4::closePage()
+bool frmCheck4::hasUnsavedChanges() const
+{
+    return m_commands->hasUnsavedChanges();
+}
+
+bool frmCheck4::confirmClose()
+{
+    return m_closing || m_commands->confirmLeaving();
+}
+
+bool frmCheck4::closePage()
 {
     if (m_closing)
-        return;
+        return true;
+    if (!m_commands->confirmLeaving())
+        return false;
     m_closing = true;
     emit frameCaptionRequested(QString::fromLatin1(cardtexts::kClosingCaption));
     emit closeRequested();
+    return true;
+}
+
+void frmCheck4::exitApplication()
+{
+    if (!confirmClose())
+        return;
+    m_closing = true; // the answer holds for the rest of the way out
+    emit exitRequested();
 }
 
 void frmCheck4::closeEvent(QCloseEvent *event)
 {
     // However the page is closed, it closes as Exit closes it.
-    closePage();
-    event->accept();
+    if (closePage())
+        event->accept();
+    else
+        event->ignore();
 }
 
 } // namespace quillane

@@ -27,6 +27,8 @@ class PrintClient;
 // The page is discarded when it closes, so every showing starts afresh: its
 // owner connects closeRequested() to taking the page out of the frame and
 // showing the register page, and exitRequested() to ending the application.
+// Either way, a table with changes no saved file holds is offered for saving
+// first, and the user may stay.
 // Printing goes through printClient(), which the owner adds to the printer
 // dialog that serves this page.
 class frmCheck4 : public FramePage {
@@ -42,8 +44,11 @@ public:
 
     // The first activation also runs the page's load.
     void activate() override;
-    // What Exit does: the closing caption, then closeRequested().
-    void closePage();
+    // What Exit does: asks about unsaved changes, then the closing caption
+    // and closeRequested(). False when the user chose to stay.
+    bool closePage();
+    bool confirmClose() override;
+    bool hasUnsavedChanges() const;
 
     PrintClient *printClient() const { return m_printClient; }
 
@@ -76,6 +81,7 @@ private:
     void createFields();
     void createControls();
     void createMenus();
+    void exitApplication();
 
     std::array<QWidget *, cardlayout::kCellCount + 1> m_fields {};
     // The parts that refer to the page end with the page's own part, before

@@ -1,8 +1,10 @@
 #include "cardsafe/frmmainFileEncript.h"
 
 #include "cardsafe/CryptoMessageBox.h"
+#include "cardsafe/EncryptedFileHeader.h"
 #include "cardsafe/FileCryptJob.h"
 #include "cardsafe/FileCryptRun.h"
+#include "cardsafe/PasswordAgainDialog.h"
 #include "common/Fonts.h"
 #include "common/MessageBoxes.h"
 #include "common/MultiLineField.h"
@@ -29,6 +31,7 @@ const char kEncrypting[] = "Encrypting file.  Please wait....";
 const char kDecrypting[] = "Decrypting file.  Please wait....";
 const char kEncrypted[] = "File encryption complete!";
 const char kDecrypted[] = "File decryption complete!";
+const char kPasswordsDiffer[] = "The two passwords are not the same. Nothing was encrypted.";
 
 // A run shorter than this shows no progress bar.
 constexpr int kProgressDelayMs = 500;
@@ -222,16 +225,25 @@ void frmmainFileEncript::cmdExit_Click()
     close();
 }
 
-void frmmainFileEncript::run(bool encrypting)
+void frmmainFileEncript::showBusy(bool busy, bool encrypting)
 {
+    if (!busy) {
+        unsetCursor();
+        m_lblMessage->clear();
+        return;
+    }
     setCursor(Qt::WaitCursor);
     m_lblMessage->setText(QString::fromLatin1(encrypting ? kEncrypting : kDecrypting));
     m_lblMessage->repaint();
+}
+
+void frmmainFileEncript::run(bool encrypting)
+{
+    showBusy(true, encrypting);
 
     const auto stop = [this](const char *text, const char *title, QWidget *focus) {
         showMessage(this, QString::fromLatin1(text), QString::fromLatin1(title), QMessageBox::Critical);
-        unsetCursor();
-        m_lblMessage->clear();
+        showBusy(false);
         focus->setFocus();
     };
     const QString path = fileName();
@@ -245,6 +257,17 @@ void frmmainFileEncript::run(bool encrypting)
         return stop(
             encrypting ? "Password required for encrypting file!" : "Password required for decrypting file!",
             "No Password", m_txtPassword);
+    if (encrypting) {
+        // A second layer would need two decryptions, the first of them
+        // reporting success over a file still encrypted.
+        if (EncryptedFileHeader::isEncryptedFile(path))
+            return stop("This file is already encrypted.", "Already Encrypted", m_txtFileName);
+        // Not busy while the user types.
+        showBusy(false);
+        if (!passwordTypedAgain())
+            return;
+        showBusy(true, encrypting);
+    }
 
     m_runPath = path;
     m_runEncrypting = encrypting;
@@ -252,6 +275,22 @@ void frmmainFileEncript::run(bool encrypting)
         EncryptSelectedFile(path);
     else
         DecryptSelectedFile(path);
+}
+
+// A typing slip in the password would lock the file away for good, so it is
+// typed twice. False when cancelled or different (the mismatch is shown).
+bool frmmainFileEncript::passwordTypedAgain()
+{
+    const std::optional<QString> again = PasswordAgainDialog::ask(this);
+    if (!again)
+        return false;
+    if (*again == m_txtPassword->text())
+        return true;
+    showMessage(this, QString::fromLatin1(kPasswordsDiffer), QStringLiteral("Password Mismatch"),
+        QMessageBox::Critical);
+    m_txtPassword->setFocus();
+    m_txtPassword->selectAll();
+    return false;
 }
 
 void frmmainFileEncript::EncryptSelectedFile(const QString &path)

@@ -71,6 +71,9 @@ private:
     void cmdDecrypt_Click();
     void cmdExit_Click();
     void run(bool encrypting);
+    bool passwordTypedAgain();
+    // The wait pointer and the status text of a run, or neither.
+    void showBusy(bool busy, bool encrypting = false);
     void EncryptSelectedFile(const QString &path);
     void DecryptSelectedFile(const QString &path);
     void runFinished(const FileCryptRun::Result &result, const QList<CryptoMessage> &messages);

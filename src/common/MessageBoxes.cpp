@@ -22,4 +22,13 @@ bool askYesNo(QWidget *parent, const QString &text, const QString &title, QMessa
     return box.exec() == QMessageBox::Yes;
 }
 
+QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, titleOrDefault(title), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 } // namespace quillane

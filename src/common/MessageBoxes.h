@@ -15,4 +15,8 @@ void showMessage(QWidget *parent, const QString &text, const QString &title = {}
 bool askYesNo(QWidget *parent, const QString &text, const QString &title = {},
     QMessageBox::Icon icon = QMessageBox::Question);
 
+// A modal question before unsaved work is left: Save, Discard or Cancel
+// (Escape). Returns the button pressed.
+QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title = {});
+
 } // namespace quillane

@@ -34,13 +34,13 @@ FieldFileLoadResult NamedFieldFile::load(const QString &fileName)
 {
     // Only regular files: a folder cannot be read and a pipe would block.
     if (!QFileInfo(fileName).isFile())
-        return FieldFileLoadResult::failure(QFileInfo::exists(fileName)
+        return FieldFileLoadResult::unreadable(QFileInfo::exists(fileName)
                 ? QStringLiteral("Not a regular file.")
                 : QStringLiteral("No such file."));
     // Read-only: opening never creates the file.
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return FieldFileLoadResult::failure(file.errorString());
+        return FieldFileLoadResult::unreadable(file.errorString());
     return load(file);
 }
 
@@ -68,6 +68,14 @@ FieldFileLoadResult NamedFieldFile::load(QIODevice &device)
     if (!set)
         return FieldFileLoadResult::failure(error);
     return FieldFileLoadResult::success(std::move(*set));
+}
+
+QString openFailureText(const QString &fileName, const FieldFileLoadResult &loaded, const QString &notThisKind)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    if (loaded.isUnreadable())
+        return QStringLiteral("%1 could not be opened.\r\n\r\n%2").arg(name, loaded.errorText());
+    return notThisKind.arg(name);
 }
 
 } // namespace quillane

@@ -27,27 +27,36 @@ private:
     QString m_errorText;
 };
 
-// What a load gave: a new set, or the reason there is none.
+// What a load gave: a new set, or the reason there is none. A file that
+// could not be read at all is told apart from one that was read and is no
+// field file, so a message can say which.
 class [[nodiscard]] FieldFileLoadResult {
 public:
-    static FieldFileLoadResult success(NamedFieldSet set) { return FieldFileLoadResult(std::move(set), {}); }
+    static FieldFileLoadResult success(NamedFieldSet set) { return FieldFileLoadResult(std::move(set), {}, false); }
     static FieldFileLoadResult failure(const QString &errorText)
     {
-        return FieldFileLoadResult({}, errorText);
+        return FieldFileLoadResult({}, errorText, false);
+    }
+    static FieldFileLoadResult unreadable(const QString &errorText)
+    {
+        return FieldFileLoadResult({}, errorText, true);
     }
 
     bool ok() const { return m_set.has_value(); }
+    bool isUnreadable() const { return m_unreadable; }
     const std::optional<NamedFieldSet> &set() const { return m_set; }
     QString errorText() const { return m_errorText; }
 
 private:
-    FieldFileLoadResult(std::optional<NamedFieldSet> set, const QString &errorText)
+    FieldFileLoadResult(std::optional<NamedFieldSet> set, const QString &errorText, bool unreadable)
         : m_set(std::move(set))
         , m_errorText(errorText)
+        , m_unreadable(unreadable)
     {
     }
     std::optional<NamedFieldSet> m_set;
     QString m_errorText;
+    bool m_unreadable = false;
 };
 
 // Named-field sets on disk. A save replaces the file atomically, so a failed
@@ -65,5 +74,9 @@ public:
     // The same reading from any open device (sequential devices included).
     static FieldFileLoadResult load(QIODevice &device);
 };
+
+// The message for a file that did not open as what the caller wanted: why it
+// could not be read, or else notThisKind with %1 the file's name.
+QString openFailureText(const QString &fileName, const FieldFileLoadResult &loaded, const QString &notThisKind);
 
 } // namespace quillane

@@ -47,17 +47,19 @@ void RegisterPageCommands::open()
     dialog.Filter = QString::fromLatin1(kOpenFilter);
     if (!dialog.ShowOpen())
         return;
-    emit m_page.frameCaptionRequested(dialog.FileName);
 
     // Every value is read before any field changes, so a failed or foreign
-    // file leaves the page as it was.
+    // file leaves the page, and the caption naming its file, as they were.
     const FieldFileLoadResult loaded = NamedFieldFile::load(dialog.FileName);
-    if (!loaded.ok())
+    const std::optional<QStringList> values
+        = loaded.ok() ? loaded.set()->readEach(RegisterGrid::keyNames()) : std::nullopt;
+    if (!values) {
+        showMessage(&m_page, openFailureText(dialog.FileName, loaded, QString::fromLatin1(kNotAPage)), {},
+            QMessageBox::Warning);
         return;
-    const std::optional<QStringList> values = loaded.set()->readEach(RegisterGrid::keyNames());
-    if (!values)
-        return;
+    }
     m_page.setPageTexts(*values);
+    emit m_page.frameCaptionRequested(dialog.FileName);
     emit m_page.fileOpenedOrSaved(dialog.FileName);
 }
 

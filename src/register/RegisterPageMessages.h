@@ -32,6 +32,11 @@ inline constexpr char kHelpMessage[]
       "2. It would be a good idea to save your Foldwright to your flash Drive so it will be with you all the "
       "time. Also, if your Harddrive crashes, you will still have your Foldwright.";
 
+// A file that opened but holds no register page: %1 the file's name.
+inline constexpr char kNotAPage[] = "%1 is not a Quillane page.";
+// Frame caption of a page that belongs to no file yet.
+inline constexpr char kFreshPageCaption[] = "Foldwright Printer";
+
 // A failed save: %1 the file, %2 the reason.
 inline constexpr char kSaveFailed[] = "The page could not be saved as \"%1\".\r\n\r\n%2";
 

@@ -2,6 +2,7 @@
 
 #include "common/AppInfo.h"
 #include "register/PageRecovery.h"
+#include "register/RecoveredCaption.h"
 #include "register/RegisterPageMessages.h"
 #include "register/frmCheck2.h"
 
@@ -23,12 +24,6 @@ QString whenText(const QDateTime &when)
         + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
-QString recoveredCaption(const QString &sourceFile)
-{
-    return QString::fromLatin1(kRecoveredCaption)
-        .arg(sourceFile.isEmpty() ? QString::fromLatin1(kNewPageName) : sourceFile);
-}
-
 } // namespace
 
 RegisterPageRecovery::RegisterPageRecovery(frmCheck2 &page, const PageRecoveryFile &file)
@@ -36,6 +31,7 @@ RegisterPageRecovery::RegisterPageRecovery(frmCheck2 &page, const PageRecoveryFi
     , m_page(page)
     , m_texts(page)
     , m_recovery(new PageRecovery(m_texts, file, this))
+    , m_caption(new RecoveredCaption(page))
 {
     setObjectName(QStringLiteral("RegisterPageRecovery"));
     connect(&page, &frmCheck2::fieldTextChanged, m_recovery, &PageRecovery::pageChanged);
@@ -56,7 +52,7 @@ bool RegisterPageRecovery::offerLeftCopy()
     }
     m_page.setPageTexts(copy->texts);
     m_recovery->restoredFrom(*copy);
-    emit m_page.frameCaptionRequested(recoveredCaption(copy->sourceFile));
+    m_caption->showRestored(copy->sourceFile);
     return true;
 }
 

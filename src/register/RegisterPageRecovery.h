@@ -8,6 +8,7 @@
 namespace quillane {
 
 class PageRecovery;
+class RecoveredCaption;
 class frmCheck2;
 
 // Gives the register page a recovery copy: the page's changes, saves and
@@ -33,6 +34,7 @@ private:
     frmCheck2 &m_page;
     RegisterWindowTexts m_texts;
     PageRecovery *m_recovery;
+    RecoveredCaption *m_caption;
 };
 
 } // namespace quillane

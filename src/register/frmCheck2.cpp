@@ -11,6 +11,7 @@
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageCommands.h"
 #include "register/RegisterPageLayout.h"
+#include "register/RegisterPageMessages.h"
 #include "shell/CommonDialog.h"
 
 #include <QAction>
@@ -255,7 +256,7 @@ void frmCheck2::activate()
 {
     emit frameCaptionRequested(QString());
     emit frameSizeRequested(13900, 10710);
-    emit frameCaptionRequested(QStringLiteral("Foldwright Printer"));
+    emit frameCaptionRequested(QString::fromLatin1(registermessages::kFreshPageCaption));
     m_commands->showHelpLabel();
 }
 

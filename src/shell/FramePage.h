@@ -24,6 +24,9 @@ public:
     explicit FramePage(QWidget *parent = nullptr);
 
     virtual void activate() { }
+    // Asked before the frame closes: a page holding unsaved work may ask the
+    // user, and false keeps the frame open.
+    virtual bool confirmClose() { return true; }
 
     // The entries of the frame's menu bar while this page is active.
     const QList<QAction *> &menuBarActions() const { return m_menuBarActions; }

@@ -122,6 +122,13 @@ void MDIForm1::onSubWindowActivated(QMdiSubWindow *window)
 
 void MDIForm1::closeEvent(QCloseEvent *event)
 {
+    for (QMdiSubWindow *window : m_mdiArea->subWindowList()) {
+        auto *page = qobject_cast<FramePage *>(window->widget());
+        if (page && !page->confirmClose()) {
+            event->ignore();
+            return;
+        }
+    }
     event->accept();
     emit closing();
 }

@@ -32,7 +32,7 @@ public:
     QWidget *strip() const { return m_strip; }
 
 signals:
-    // The close box: the application ends.
+    // The close box: the application ends, once every page agreed.
     void closing();
 
 protected:

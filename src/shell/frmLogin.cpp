@@ -58,6 +58,9 @@ frmLogin::frmLogin(const PasswordStore &passwords, SingleInstance &instance, QWi
     cmdChangePass->setGeometry(twipsRect(2895, 1785, 1140, 585));
     for (QPushButton *button : { cmdOK, cmdCancel, cmdChangePass })
         button->setAutoDefault(false);
+    // Not a dialog, so the default button is pressed here, not by the window.
+    cmdOK->setDefault(true);
+    connect(txtPassword, &QLineEdit::returnPressed, cmdOK, &QPushButton::click);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLogin::onOk);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::onCancel);

@@ -11,8 +11,9 @@ namespace quillane {
 class PasswordStore;
 class SingleInstance;
 
-// The login window the application starts at. It has neither a default nor a
-// cancel button: Enter and Escape in the password field do nothing.
+// The login window the application starts at. OK is its default button:
+// Enter in the password field presses it. It has no cancel button, so Escape
+// does nothing.
 class frmLogin : public QWidget {
     Q_OBJECT
 public:

@@ -25,6 +25,8 @@ private slots:
     void init();
     void loginShowsRegisterPageInFrameAndRunsOpen();
     void passwordChangeShowsRegisterPageWithoutOpen();
+    void enterInTheLoginPasswordOpensTheFrame_data();
+    void enterInTheLoginPasswordOpensTheFrame();
     void exitsEndTheApplication_data();
     void exitsEndTheApplication();
     void stripStandsAtTheFrameLeftEdge();
@@ -86,6 +88,32 @@ void TestApplication::passwordChangeShowsRegisterPageWithoutOpen()
     QVERIFY(!app.login()->isVisible());
     QSignalSpy open(app.registerPage()->mnuOpen, &QAction::triggered);
     QVERIFY(!open.wait(100));
+}
+
+void TestApplication::enterInTheLoginPasswordOpensTheFrame_data()
+{
+    QTest::addColumn<QString>("password"); // stored, then typed
+    QTest::newRow("no password") << QString();
+    QTest::newRow("password") << QStringLiteral("pw 4");
+}
+
+void TestApplication::enterInTheLoginPasswordOpensTheFrame()
+{
+    QFETCH(QString, password);
+    QVERIFY(PasswordStore().store(password).isEmpty());
+    Application app;
+    CommonDialog::cancelNext(); // the Open that follows the login
+    QVERIFY(app.start());
+    QLineEdit *field = app.login()->txtPassword;
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), password);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    QVERIFY(app.frame() && app.frame()->isVisible());
+    QVERIFY(!app.login()->isVisible());
+    QCOMPARE(app.frame()->activePage(), app.registerPage());
+    QTRY_VERIFY(!CommonDialog::hasScriptedAnswers());
+    QVERIFY(!app.hasEnded());
 }
 
 void TestApplication::exitsEndTheApplication_data()

@@ -33,6 +33,8 @@ private slots:
     void coverGoBackAlwaysLandsOnAFreshShadedWindow_data();
     void coverGoBackAlwaysLandsOnAFreshShadedWindow();
     void bookletExitEndsTheApplication();
+    void bookletWindowsShareTheCalibration();
+    void failedOpenKeepsCaptionAndPage();
     void encryptionWindowOpensOverTheVisibleCardPage();
 
 private:
@@ -78,9 +80,15 @@ void TestNavigation::cardSafeTripKeepsTheRegisterPage()
     visibleOnly({ card });
     QCOMPARE(frame->windowTitle(), QStringLiteral("PC Walletine "));
     QCOMPARE(frame->size(), twipsSize(14500, 10710));
-    card->setFieldText(1, "Visa");
+    QTest::mouseClick(card->field(1), Qt::LeftButton);
+    QTest::keyClicks(card->field(1), "Visa");
 
+    // Typed rows are not dropped unasked; discarding them is the user's choice.
+    quillane::test::MessageBoxAnswerer boxes;
+    boxes.answerNext(QMessageBox::Discard);
     QTest::mouseClick(card->Command1, Qt::LeftButton);
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen()[0].text, QStringLiteral("Save changes to the card table?"));
     QTRY_VERIFY(!card); // discarded, so the next visit starts afresh
     visibleOnly({ page });
     QCOMPARE(frame->windowTitle(), QStringLiteral("Foldwright Printer"));
@@ -175,6 +183,75 @@ void TestNavigation::bookletExitEndsTheApplication()
     QSignalSpy ended(m_app.get(), &Application::ended);
     m_pages->shadedBooklet()->mnuExit->trigger();
     QCOMPARE(ended.count(), 1);
+}
+
+// Calibrated in one booklet window, the other shows the same offset, and so
+// does the shaded window the cover's Go Back makes afresh.
+void TestNavigation::bookletWindowsShareTheCalibration()
+{
+    QTest::mouseClick(m_pages->registerPage()->Comcheck, Qt::LeftButton);
+    frmCheck *shaded = m_pages->shadedBooklet();
+    shaded->Slider1->setFocus();
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(shaded->Slider1, Qt::Key_Up);
+    QTRY_COMPARE(shaded->Text1->text(), QStringLiteral("3"));
+
+    shaded->mnuShading->trigger(); // "No Shading"
+    frmCheck5 *unshaded = m_pages->unshadedBooklet();
+    visibleOnly({ unshaded });
+    QCOMPARE(unshaded->Slider1->value(), 7);
+    QCOMPARE(unshaded->Text1->text(), QStringLiteral("3"));
+
+    unshaded->Slider1->setFocus();
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(unshaded->Slider1, Qt::Key_Down);
+    QTRY_COMPARE(unshaded->Text1->text(), QStringLiteral("-2"));
+    unshaded->mnuShading->trigger(); // "Shaded"
+    QCOMPARE(shaded->Slider1->value(), 12);
+    QCOMPARE(shaded->Text1->text(), QStringLiteral("-2"));
+
+    shaded->mnucover->trigger();
+    QPointer<frmCheck> old = shaded;
+    m_pages->coverPage()->mnuBack5->trigger();
+    QTRY_VERIFY(!old);
+    frmCheck *fresh = m_pages->shadedBooklet();
+    QCOMPARE(fresh->Slider1->value(), 12);
+    QCOMPARE(fresh->Text1->text(), QStringLiteral("-2"));
+}
+
+// A file that is no page is refused with its reason; the frame caption still
+// names the page's own file and the page looks as it did.
+void TestNavigation::failedOpenKeepsCaptionAndPage()
+{
+    frmCheck2 *page = m_pages->registerPage();
+    const QString documents = quillane::test::homePath() + "/Documents/";
+    page->setFieldText(1, "250");
+    page->setFieldText(4, "Rent");
+    CommonDialog::answerNextWith(documents + "March.cbk");
+    page->mnuSave->trigger();
+    CommonDialog::answerNextWith(documents + "March.cbk");
+    page->mnuOpen->trigger();
+    QCOMPARE(m_app->frame()->windowTitle(), documents + "March.cbk");
+
+    QFile csv(documents + "bank.cbk");
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    csv.write("Date,Payee,Amount\r\n2026-03-02,Rent,-900.00\r\n");
+    csv.close();
+    // No blinking text cursor in the pictures.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    const QImage before = page->grab().toImage();
+
+    quillane::test::MessageBoxAnswerer boxes;
+    boxes.answerNextWithKey(Qt::Key_Return);
+    CommonDialog::answerNextWith(documents + "bank.cbk");
+    page->mnuOpen->trigger();
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen()[0].text, QStringLiteral("bank.cbk is not a Quillane page."));
+    QCOMPARE(m_app->frame()->windowTitle(), documents + "March.cbk");
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
+    QCOMPARE(page->grab().toImage(), before);
 }
 
 void TestNavigation::encryptionWindowOpensOverTheVisibleCardPage()

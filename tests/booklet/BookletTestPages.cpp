@@ -21,6 +21,18 @@ std::unique_ptr<BookletPage> makeBookletPage(BookletVariant variant)
     return page;
 }
 
+SharingBookletPages makeSharingBookletPages(BookletVariant first)
+{
+    SharingBookletPages pages;
+    pages.offset = std::make_unique<CalibrationOffset>();
+    pages.first = makeBookletPage(first);
+    pages.second
+        = makeBookletPage(first == BookletVariant::Shaded ? BookletVariant::Unshaded : BookletVariant::Shaded);
+    pages.first->shareCalibration(pages.offset.get());
+    pages.second->shareCalibration(pages.offset.get());
+    return pages;
+}
+
 bool waitForPasses(BookletPage *page)
 {
     return QTest::qWaitFor([page] { return !page->Timer1->isActive() && !page->Timer3->isActive(); }, 2000);

@@ -1,4 +1,5 @@
 #include "BookletTestPages.h"
+#include "booklet/LineControl.h"
 #include "booklet/PictureBox.h"
 #include "booklet/frmCheck.h"
 #include "booklet/frmCheck5.h"
@@ -66,6 +67,8 @@ private slots:
     void menusOfTheVariants();
     void savedOffsetOpensInEitherWindow_data();
     void savedOffsetOpensInEitherWindow();
+    void sharedOffsetMovesBothWindows_data();
+    void sharedOffsetMovesBothWindows();
     void typedOffsetIsSavedVerbatim();
     void saveProposesCaptionOrOpenedPath();
     void cancelledDialogsChangeNothing_data();
@@ -154,6 +157,61 @@ void TestBookletCommands::savedOffsetOpensInEitherWindow()
         QCOMPARE(page->Slider1->value(), 14);
         QCOMPARE(page->Picture1->property("topTwips").toInt(), 4055);
     }
+}
+
+void TestBookletCommands::sharedOffsetMovesBothWindows_data()
+{
+    QTest::addColumn<BookletVariant>("variant"); // where the user acts
+    QTest::addColumn<bool>("byFile"); // a .cal file opened, else the slider moved by keys
+    QTest::newRow("slider in shaded") << BookletVariant::Shaded << false;
+    QTest::newRow("slider in unshaded") << BookletVariant::Unshaded << false;
+    QTest::newRow("file in shaded") << BookletVariant::Shaded << true;
+    QTest::newRow("file in unshaded") << BookletVariant::Unshaded << true;
+}
+
+// Calibration belongs to the printer: what is set in one window, the other
+// shows (and so prints) too.
+void TestBookletCommands::sharedOffsetMovesBothWindows()
+{
+    QFETCH(BookletVariant, variant);
+    QFETCH(bool, byFile);
+    const SharingBookletPages pages = makeSharingBookletPages(variant);
+    BookletPage *acting = pages.first.get();
+    BookletPage *other = pages.second.get();
+    QVERIFY(waitForPasses(acting));
+    QVERIFY(waitForPasses(other));
+    const int otherTopBefore = other->Picture1->property("topTwips").toInt();
+
+    if (byFile) {
+        NamedFieldSet calibration;
+        calibration.write(QStringLiteral("Name1"), QStringLiteral("-4"));
+        const QString path = m_dir.filePath(QStringLiteral("shared.cal"));
+        QVERIFY(NamedFieldFile::save(calibration, path).ok());
+        CommonDialog::answerNextWith(path);
+        acting->mnuopen->trigger();
+    } else {
+        acting->Slider1->setFocus();
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(acting->Slider1, Qt::Key_Down);
+    }
+    QVERIFY(waitForPasses(acting));
+    QCOMPARE(acting->Slider1->value(), 14);
+    QCOMPARE(acting->Text1->text(), QStringLiteral("-4"));
+
+    QVERIFY(waitForPasses(other));
+    QCOMPARE(other->Slider1->value(), 14);
+    QCOMPARE(other->Text1->text(), QStringLiteral("-4"));
+    QCOMPARE(other->Picture1->property("topTwips").toInt(), acting->Picture1->property("topTwips").toInt());
+    QVERIFY(other->Picture1->property("topTwips").toInt() > otherTopBefore);
+    QCOMPARE(other->Line1->geometry().top(), acting->Line1->geometry().top());
+
+    // A window made later starts at the printer's offset, not the centre.
+    auto later = makeBookletPage(variant);
+    later->shareCalibration(pages.offset.get());
+    QVERIFY(waitForPasses(later.get()));
+    QCOMPARE(later->Slider1->value(), 14);
+    QCOMPARE(later->Text1->text(), QStringLiteral("-4"));
+    QCOMPARE(later->Picture1->property("topTwips").toInt(), acting->Picture1->property("topTwips").toInt());
 }
 
 void TestBookletCommands::typedOffsetIsSavedVerbatim()

@@ -67,6 +67,28 @@ std::optional<double> horizontalLineAt(const QString &pdf, int aroundTwips, int 
     return (region.y() + sum / rows + 0.5) * 1440.0 / kDpi;
 }
 
+// Moves a window's slider as the user does, by keys, from where it stands.
+void moveSliderByKeys(BookletPage *page, int keyUps)
+{
+    page->Slider1->setFocus();
+    for (int i = 0; i < qAbs(keyUps); ++i)
+        QTest::keyClick(page->Slider1, keyUps > 0 ? Qt::Key_Up : Qt::Key_Down);
+}
+
+// A test print of the window through the sandbox's default queue; the PDF.
+QString testPrintToPdf(BookletPage *page)
+{
+    PrinterSelection dialog(PrinterSelection::PrinterSelection4);
+    PrintClient *client = PrintClient::attach(page, page->Command1);
+    dialog.addClient(client);
+    const QString title = PrintSandbox::uniqueTitle(QStringLiteral("booklettest"));
+    client->setJobTitle(title);
+    page->testPrint();
+    QTest::mouseClick(dialogButton(dialog, "cmdPrint"), Qt::LeftButton);
+    const QStringList pdfs = PrintSandbox::waitForPdfs(PrintSandbox::kDefaultQueue, title, 1);
+    return pdfs.size() == 1 ? pdfs.first() : QString();
+}
+
 // The grid's "Description of Transaction" header cell on the page.
 QRect descriptionHeader(int pageTop)
 {
@@ -83,6 +105,8 @@ private slots:
     void printLayoutsAndScreenBack();
     void testPrintPlacesTopCutLine_data();
     void testPrintPlacesTopCutLine();
+    void calibrationMovedInOneWindowPrintsFromTheOther_data();
+    void calibrationMovedInOneWindowPrintsFromTheOther();
     void printCarriesGridAsVectors_data();
     void printCarriesGridAsVectors();
     void coverPrintsOutlineWithoutTitle();
@@ -157,21 +181,11 @@ void TestBookletPrint::testPrintPlacesTopCutLine()
     QFETCH(int, pageTop);
     auto page = makeBookletPage(variant);
     QVERIFY(waitForPasses(page.get()));
-    page->Slider1->setFocus();
-    for (int i = 0; i < qAbs(keyUps); ++i)
-        QTest::keyClick(page->Slider1, keyUps > 0 ? Qt::Key_Up : Qt::Key_Down);
+    moveSliderByKeys(page.get(), keyUps);
     QVERIFY(waitForPasses(page.get()));
 
-    PrinterSelection dialog(PrinterSelection::PrinterSelection4);
-    PrintClient *client = PrintClient::attach(page.get(), page->Command1);
-    dialog.addClient(client);
-    const QString title = PrintSandbox::uniqueTitle(QStringLiteral("booklettest"));
-    client->setJobTitle(title);
-    page->testPrint();
-    QTest::mouseClick(dialogButton(dialog, "cmdPrint"), Qt::LeftButton);
-    const QStringList pdfs = PrintSandbox::waitForPdfs(PrintSandbox::kDefaultQueue, title, 1);
-    QCOMPARE(pdfs.size(), 1);
-    const QString pdf = pdfs.first();
+    const QString pdf = testPrintToPdf(page.get());
+    QVERIFY(!pdf.isEmpty());
 
     const std::optional<double> line = horizontalLineAt(pdf, pageTop, 3000, 9000);
     QVERIFY2(line, "no top cut line found");
@@ -180,6 +194,35 @@ void TestBookletPrint::testPrintPlacesTopCutLine()
     // no grid artwork: neither its header texts nor its lines
     QVERIFY(PrintSandbox::wordsAt(pdf, descriptionHeader(pageTop), 0).isEmpty());
     QVERIFY(PrintSandbox::blankAt(pdf, QRect(2200, pageTop + 600, 2500, 2000), 0));
+}
+
+void TestBookletPrint::calibrationMovedInOneWindowPrintsFromTheOther_data()
+{
+    QTest::addColumn<BookletVariant>("movedIn");
+    QTest::addColumn<int>("keyUps"); // from the centre
+    QTest::addColumn<int>("pageTop");
+    QTest::newRow("moved in shaded, printed unshaded") << BookletVariant::Shaded << 10 << 3255;
+    QTest::newRow("moved in unshaded, printed shaded") << BookletVariant::Unshaded << -10 << 4355;
+}
+
+// The offset is the printer's: calibrated in one window, the other prints by it.
+void TestBookletPrint::calibrationMovedInOneWindowPrintsFromTheOther()
+{
+    QFETCH(BookletVariant, movedIn);
+    QFETCH(int, keyUps);
+    QFETCH(int, pageTop);
+    const SharingBookletPages pages = makeSharingBookletPages(movedIn);
+    moveSliderByKeys(pages.first.get(), keyUps);
+    QVERIFY(waitForPasses(pages.first.get()));
+    pages.first->hide(); // switched to the other window
+    QCOMPARE(pages.second->Slider1->value(), pages.first->Slider1->value());
+
+    const QString pdf = testPrintToPdf(pages.second.get());
+    QVERIFY(!pdf.isEmpty());
+    const std::optional<double> line = horizontalLineAt(pdf, pageTop, 3000, 9000);
+    QVERIFY2(line, "no top cut line found");
+    QVERIFY2(qAbs(*line - pageTop) <= kToleranceTwips,
+        qPrintable(QStringLiteral("top cut line at %1 twips, expected %2").arg(*line).arg(pageTop)));
 }
 
 void TestBookletPrint::printCarriesGridAsVectors_data()

@@ -1,6 +1,7 @@
 // The card page's Open and Save As, and how they name the file in the file
 // encryption window.
 #include "CryptoTestSupport.h"
+#include "PasswordAgainTyper.h"
 #include "cardsafe/FileCryptRun.h"
 #include "cardsafe/clsCrypto.h"
 #include "cardsafe/frmCheck4.h"
@@ -29,6 +30,14 @@ using namespace quillane::test;
 namespace {
 
 const char kReminder[] = "Don't forget to Encrypt this file when your done saving it.";
+const char kLeaveQuestion[] = "Save changes to the card table?";
+
+// Types into a cell as the user does: a click into it, then the keys.
+void typeInto(QWidget *cell, const QString &text)
+{
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QTest::keyClicks(cell, text);
+}
 
 // Every cell's text, for comparing whole pages.
 QStringList cells(const frmCheck4 &page)
@@ -79,6 +88,10 @@ private slots:
     void cancelledDialogsChangeNothing();
     void windowRunDisablesThePageButton_data();
     void windowRunDisablesThePageButton();
+    void leavingWithUnsavedChangesAsks_data();
+    void leavingWithUnsavedChangesAsks();
+    void questionSaveOffersTheLastFileName_data();
+    void questionSaveOffersTheLastFileName();
 
 private:
     frmCheck4 &page() { return *m_page; }
@@ -252,11 +265,16 @@ void TestCardPageFiles::openFailsWithoutChange_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content"); // "keys:N" for a named-field file with Name1..NameN
-    QTest::newRow("calibration file") << "offset.cal" << QByteArray("keys:1");
-    QTest::newRow("one key short") << "short.ccf" << QByteArray("keys:159");
-    QTest::newRow("text file") << "notes.txt" << QByteArray("Visa 4111 1111 1111 1111\r\n");
-    QTest::newRow("empty file") << "empty.ccf" << QByteArray();
-    QTest::newRow("missing file") << "missing.ccf" << QByteArray("missing");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("calibration file") << "offset.cal" << QByteArray("keys:1")
+                                      << "offset.cal is not a Quillane card table.";
+    QTest::newRow("one key short") << "short.ccf" << QByteArray("keys:159")
+                                   << "short.ccf is not a Quillane card table.";
+    QTest::newRow("text file") << "notes.txt" << QByteArray("Visa 4111 1111 1111 1111\r\n")
+                               << "notes.txt is not a Quillane card table.";
+    QTest::newRow("empty file") << "empty.ccf" << QByteArray() << "empty.ccf is not a Quillane card table.";
+    QTest::newRow("missing file") << "missing.ccf" << QByteArray("missing")
+                                  << "missing.ccf could not be opened.\r\n\r\nNo such file.";
 }
 
 void TestCardPageFiles::openFailsWithoutChange()
@@ -273,9 +291,14 @@ void TestCardPageFiles::openFailsWithoutChange()
     const QStringList before = cells(page());
 
     MessageBoxAnswerer boxes;
+    boxes.answerNext();
     CommonDialog::answerNextWith(file);
     page().mnuOpen->trigger();
-    QVERIFY(boxes.seen().isEmpty());
+    QCOMPARE(boxes.seen().size(), 1);
+    QVERIFY(boxes.unexpected().isEmpty());
+    QFETCH(QString, message);
+    QCOMPARE(boxes.seen()[0].text, message);
+    QCOMPARE(boxes.seen()[0].icon, QMessageBox::Warning);
     QCOMPARE(cells(page()), before);
     QCOMPARE(windowFileName(), file);
     QCOMPARE(QFile::exists(file), content != "missing"); // a read creates nothing
@@ -293,9 +316,12 @@ void TestCardPageFiles::encryptedFileIsNamedForDecrypting()
     const QStringList before = cells(page());
 
     MessageBoxAnswerer boxes;
+    boxes.answerNext();
     CommonDialog::answerNextWith(file);
     page().mnuOpen->trigger();
-    QVERIFY(boxes.seen().isEmpty());
+    QCOMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen()[0].text,
+        QStringLiteral("This card file is encrypted. Decrypt it first with Decrypt File."));
     QCOMPARE(cells(page()), before);
     QCOMPARE(readBytes(file), encrypted);
 
@@ -384,6 +410,7 @@ void TestCardPageFiles::windowRunDisablesThePageButton()
     window->findChild<QLineEdit *>("txtPassword")->setText("pw");
     auto *action = window->findChild<QPushButton *>(encrypting ? "cmdEncrypt" : "cmdDecrypt");
     RunGate gate;
+    PasswordAgainTyper again;
     QTest::mouseClick(action, Qt::LeftButton);
     QVERIFY(gate.waitUntilHeld());
     // During the run nothing on the page may start another or end the program.
@@ -404,6 +431,127 @@ void TestCardPageFiles::windowRunDisablesThePageButton()
     QVERIFY(QFile::remove(file));
     m_page.reset();
     frame.reset();
+}
+
+void TestCardPageFiles::leavingWithUnsavedChangesAsks_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed"); // into row 1's card name, then erased again if "typed, erased"
+    QTest::addColumn<QMessageBox::StandardButton>("answer"); // NoButton: no question expected
+    QTest::addColumn<bool>("leaves");
+    const QStringList ways = { "Exit", "Ctrl+E", "File > Exit", "close box" };
+    for (const QString &way : ways) {
+        const QByteArray w = way.toUtf8();
+        QTest::addRow("%s, nothing typed", w.constData()) << way << QString() << QMessageBox::NoButton << true;
+        QTest::addRow("%s, typed and erased", w.constData())
+            << way << QStringLiteral("erased") << QMessageBox::NoButton << true;
+        QTest::addRow("%s, Save", w.constData()) << way << QStringLiteral("Visa") << QMessageBox::Save << true;
+        QTest::addRow("%s, Discard", w.constData())
+            << way << QStringLiteral("Visa") << QMessageBox::Discard << true;
+        QTest::addRow("%s, Cancel", w.constData())
+            << way << QStringLiteral("Visa") << QMessageBox::Cancel << false;
+    }
+}
+
+// Typed rows are never dropped by a habit: every way off the page asks while
+// the table holds what no saved file holds.
+void TestCardPageFiles::leavingWithUnsavedChangesAsks()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, typed);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, leaves);
+    // Shortcuts reach an active page only.
+    QApplication::setActiveWindow(m_page.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    QWidget *cell = page().field(1);
+    typeInto(cell, typed);
+    if (typed == QLatin1String("erased")) {
+        for (int i = 0; i < typed.size(); ++i)
+            QTest::keyClick(cell, Qt::Key_Backspace);
+    }
+    QCOMPARE(page().hasUnsavedChanges(), answer != QMessageBox::NoButton);
+
+    const QString file = QDir(homePath()).filePath("Documents/CreditCard.ccf");
+    MessageBoxAnswerer boxes;
+    if (answer != QMessageBox::NoButton)
+        boxes.answerNext(answer);
+    if (answer == QMessageBox::Save) {
+        CommonDialog::acceptNext();
+        boxes.answerNext(); // the reminder to encrypt
+    }
+    QSignalSpy closing(m_page.get(), &frmCheck4::closeRequested);
+    QSignalSpy exiting(m_page.get(), &frmCheck4::exitRequested);
+    if (way == QLatin1String("Exit"))
+        QTest::mouseClick(page().Command1, Qt::LeftButton);
+    else if (way == QLatin1String("Ctrl+E"))
+        QTest::keyClick(cell, Qt::Key_E, Qt::ControlModifier);
+    else if (way == QLatin1String("File > Exit"))
+        page().mnuExit->trigger();
+    else
+        page().close();
+
+    QVERIFY(boxes.unexpected().isEmpty());
+    QCOMPARE(boxes.pendingAnswers(), 0);
+    if (answer == QMessageBox::NoButton) {
+        QVERIFY(boxes.seen().isEmpty());
+    } else {
+        QCOMPARE(boxes.seen()[0].text, QString::fromLatin1(kLeaveQuestion));
+        QCOMPARE(boxes.seen()[0].icon, QMessageBox::Question);
+    }
+    const bool exitingWay = way == QLatin1String("Ctrl+E") || way == QLatin1String("File > Exit");
+    QCOMPARE(closing.size(), leaves && !exitingWay ? 1 : 0);
+    QCOMPARE(exiting.size(), leaves && exitingWay ? 1 : 0);
+    if (!leaves) {
+        QVERIFY(page().isVisible());
+        QCOMPARE(page().fieldText(1), typed);
+    }
+    QCOMPARE(QFile::exists(file), answer == QMessageBox::Save);
+    if (answer == QMessageBox::Save) {
+        const FieldFileLoadResult saved = NamedFieldFile::load(file);
+        QVERIFY(saved.ok());
+        QCOMPARE(saved.set()->read("Name1"), std::optional<QString>(typed));
+        QCOMPARE(CommonDialog::lastRequest().fileName, QStringLiteral("CreditCard"));
+        QVERIFY(QFile::remove(file));
+    }
+}
+
+void TestCardPageFiles::questionSaveOffersTheLastFileName_data()
+{
+    QTest::addColumn<bool>("opened"); // the last name came from Open, else from Save As
+    QTest::newRow("after Open") << true;
+    QTest::newRow("after Save As") << false;
+}
+
+void TestCardPageFiles::questionSaveOffersTheLastFileName()
+{
+    QFETCH(bool, opened);
+    const QString file = path("wallet.ccf");
+    MessageBoxAnswerer boxes;
+    if (opened) {
+        saveSet(file, 160, "v");
+        CommonDialog::answerNextWith(file);
+        page().mnuOpen->trigger();
+    } else {
+        boxes.answerNext(); // the reminder
+        CommonDialog::answerNextWith(file);
+        page().mnuSave->trigger();
+    }
+    QVERIFY(!page().hasUnsavedChanges());
+    typeInto(page().field(2), "4111");
+    QVERIFY(page().hasUnsavedChanges());
+
+    boxes.answerNext(QMessageBox::Save);
+    boxes.answerNext(); // the reminder
+    CommonDialog::acceptNext();
+    QSignalSpy closing(m_page.get(), &frmCheck4::closeRequested);
+    QTest::mouseClick(page().Command1, Qt::LeftButton);
+    QCOMPARE(closing.size(), 1);
+    QCOMPARE(CommonDialog::lastRequest().fileName, file);
+    const FieldFileLoadResult saved = NamedFieldFile::load(file);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.set()->read("Name2"), std::optional<QString>(page().fieldText(2)));
+    QVERIFY(boxes.unexpected().isEmpty());
 }
 
 QUILLANE_TEST_MAIN(TestCardPageFiles)

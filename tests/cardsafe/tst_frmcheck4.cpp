@@ -78,6 +78,8 @@ private slots:
     void exitClosesThePage();
     void insideTheFrame();
     void fileExitEndsTheApplication();
+    void closingTheFrameAsksForUnsavedRows_data();
+    void closingTheFrameAsksForUnsavedRows();
     void clear_data();
     void clear();
     void help();
@@ -313,6 +315,47 @@ void TestFrmCheck4::fileExitEndsTheApplication()
     page().mnuExit->trigger();
     QCOMPARE(exiting.size(), 2);
     QCOMPARE(closing.size(), 0);
+}
+
+void TestFrmCheck4::closingTheFrameAsksForUnsavedRows_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<bool>("frameCloses");
+    QTest::newRow("nothing typed") << false << QMessageBox::NoButton << true;
+    QTest::newRow("typed, Cancel") << true << QMessageBox::Cancel << false;
+    QTest::newRow("typed, Escape") << true << QMessageBox::Escape << false;
+    QTest::newRow("typed, Discard") << true << QMessageBox::Discard << true;
+}
+
+void TestFrmCheck4::closingTheFrameAsksForUnsavedRows()
+{
+    QFETCH(bool, typed);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(bool, frameCloses);
+    MDIForm1 frame;
+    frame.show();
+    QPointer<frmCheck4> card = new frmCheck4;
+    frame.showPage(card);
+    if (typed) {
+        QTest::mouseClick(card->field(6), Qt::LeftButton);
+        QTest::keyClicks(card->field(6), "Amex");
+    }
+    MessageBoxAnswerer boxes;
+    if (answer == QMessageBox::Escape)
+        boxes.answerNextWithKey(Qt::Key_Escape);
+    else if (answer != QMessageBox::NoButton)
+        boxes.answerNext(answer);
+    QSignalSpy closing(&frame, &MDIForm1::closing);
+
+    QCOMPARE(frame.close(), frameCloses);
+    QCOMPARE(closing.size(), frameCloses ? 1 : 0);
+    QCOMPARE(boxes.seen().size(), typed ? 1 : 0);
+    QVERIFY(boxes.unexpected().isEmpty());
+    if (typed)
+        QCOMPARE(boxes.seen()[0].text, QStringLiteral("Save changes to the card table?"));
+    QCOMPARE(frame.isVisible(), !frameCloses);
+    QCOMPARE(card->fieldText(6), typed ? QStringLiteral("Amex") : QString());
 }
 
 void TestFrmCheck4::clear_data()

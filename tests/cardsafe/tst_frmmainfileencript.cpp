@@ -1,5 +1,7 @@
 #include "CryptoTestSupport.h"
 #include "LegacyWriter.h"
+#include "PasswordAgainTyper.h"
+#include "WholeFileWriter.h"
 #include "cardsafe/frmmainFileEncript.h"
 #include "common/MultiLineField.h"
 #include "common/Twips.h"
@@ -65,6 +67,10 @@ private slots:
     void fileNameFromCardPageBeforeShowing();
     void windowStaysAliveAndOneClickIsOneRun();
     void discardedDuringRunLeavesFileUnchanged();
+    void encryptAsksForThePasswordAgain_data();
+    void encryptAsksForThePasswordAgain();
+    void encryptRefusesAnEncryptedFile_data();
+    void encryptRefusesAnEncryptedFile();
 
 private:
     frmmainFileEncript *window() { return frmmainFileEncript::instance(); }
@@ -79,6 +85,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
+    // Every encryption asks for the password again; unless a test says
+    // otherwise, the user types it right.
+    std::unique_ptr<PasswordAgainTyper> m_again;
 };
 
 void TestFileEncriptWindow::initTestCase()
@@ -90,10 +99,12 @@ void TestFileEncriptWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     m_path = m_dir->filePath("Cards.ccf");
+    m_again = std::make_unique<PasswordAgainTyper>();
 }
 
 void TestFileEncriptWindow::cleanup()
 {
+    m_again.reset();
     discardWindow();
     QVERIFY(!CommonDialog::hasScriptedAnswers());
 }
@@ -241,12 +252,15 @@ void TestFileEncriptWindow::handTypedFileNameRoundTrip()
 
     QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
     QTRY_COMPARE(label(), kComplete[0]);
+    QCOMPARE(m_again->asked(), 1);
+    QCOMPARE(m_again->shown(), QStringList { QString(11, QLatin1Char('*')) }); // masked as the window's field
     QVERIFY(readBytes(m_path).startsWith("QLNCRYPT"));
     QCOMPARE(encrypted.size(), 1);
     QCOMPARE(encrypted[0][0].toString(), m_path);
 
     QTest::mouseClick(control<QPushButton>("cmdDecrypt"), Qt::LeftButton);
     QTRY_COMPARE(label(), kComplete[1]);
+    QCOMPARE(m_again->asked(), 1); // decrypting asks once
     QCOMPARE(readBytes(m_path), content);
     QCOMPARE(decrypted.size(), 1);
     QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
@@ -521,6 +535,124 @@ void TestFileEncriptWindow::discardedDuringRunLeavesFileUnchanged()
     QCOMPARE(readBytes(m_path), content);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { "Cards.ccf" });
+}
+
+void TestFileEncriptWindow::encryptAsksForThePasswordAgain_data()
+{
+    QTest::addColumn<QString>("again"); // "<Escape>" cancels the box
+    QTest::addColumn<bool>("encrypts");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("same") << "Secret word" << true << QString();
+    QTest::newRow("one letter off") << "Secret wird" << false
+                                    << "The two passwords are not the same. Nothing was encrypted.";
+    QTest::newRow("nothing typed") << "" << false
+                                   << "The two passwords are not the same. Nothing was encrypted.";
+    QTest::newRow("cancelled") << "<Escape>" << false << QString();
+}
+
+// One typing slip must not lock a file away: the second typing has to match.
+void TestFileEncriptWindow::encryptAsksForThePasswordAgain()
+{
+    QFETCH(QString, again);
+    QFETCH(bool, encrypts);
+    QFETCH(QString, message);
+    const QByteArray content("Name1=Visa\r\n");
+    writeBytes(m_path, content);
+    window()->show();
+    window()->setFileName(m_path);
+    QTest::keyClicks(control<QLineEdit>("txtPassword"), "Secret word");
+    if (again == QLatin1String("<Escape>"))
+        m_again->cancelNext();
+    else
+        m_again->typeNext(again);
+    QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
+    MessageBoxAnswerer answerer;
+    if (!message.isEmpty())
+        answerer.answerNext();
+
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    QCOMPARE(m_again->asked(), 1);
+    if (encrypts) {
+        QTRY_COMPARE(label(), kComplete[0]);
+        QCOMPARE(encrypted.size(), 1);
+        CryptoMessages messages;
+        const EngineDecryption decrypted = engineDecrypt(readBytes(m_path), "Secret word", messages);
+        QVERIFY(decrypted.ok);
+        QCOMPARE(decrypted.out, content);
+    } else {
+        QTest::qWait(50); // a run would have started by now
+        QVERIFY(!running());
+        QCOMPARE(encrypted.size(), 0);
+        QCOMPARE(readBytes(m_path), content);
+        QCOMPARE(label(), QString());
+        QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+    }
+    QVERIFY(answerer.unexpected().isEmpty());
+    QCOMPARE(answerer.seen().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        QCOMPARE(answerer.seen()[0].text, message);
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+    }
+    // The window's own password stays for another try.
+    QCOMPARE(control<QLineEdit>("txtPassword")->text(), QStringLiteral("Secret word"));
+}
+
+void TestFileEncriptWindow::encryptRefusesAnEncryptedFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("refused");
+    const QByteArray content("Name1=Visa\r\nName2=4111 1111 1111 1111\r\n");
+    QTest::newRow("version 2, by this window") << content << true;
+    QTest::newRow("version 1") << wholeFileEncrypt(legacyRecord(content), "secret", kTestKdfCost) << true;
+    QTest::newRow("older Windows file") << legacyEncrypt("secret", legacyRecord(content)) << false;
+}
+
+// Encrypt twice: the second is refused, so one decryption gives the table back.
+void TestFileEncriptWindow::encryptRefusesAnEncryptedFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, refused);
+    const QByteArray content("Name1=Visa\r\nName2=4111 1111 1111 1111\r\n");
+    writeBytes(m_path, file);
+    window()->show();
+    window()->setFileName(m_path);
+    control<QLineEdit>("txtPassword")->setText("secret");
+    QSignalSpy encrypted(window(), &frmmainFileEncript::fileEncrypted);
+    MessageBoxAnswerer answerer;
+    if (file == content) {
+        // The first encryption, through the window as well.
+        QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+        QTRY_COMPARE(label(), kComplete[0]);
+        QCOMPARE(encrypted.size(), 1);
+        file = readBytes(m_path);
+        encrypted.clear();
+        m_again = std::make_unique<PasswordAgainTyper>();
+    }
+    if (refused)
+        answerer.answerNext();
+
+    QTest::mouseClick(control<QPushButton>("cmdEncrypt"), Qt::LeftButton);
+    if (refused) {
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("This file is already encrypted."));
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+        QCOMPARE(m_again->asked(), 0); // refused before the password is asked again
+        QVERIFY(!running());
+        QCOMPARE(label(), QString());
+        QCOMPARE(window()->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(readBytes(m_path), file);
+        QCOMPARE(encrypted.size(), 0);
+        QCOMPARE(window()->focusWidget(), control<QWidget>("txtFileName"));
+
+        QTest::mouseClick(control<QPushButton>("cmdDecrypt"), Qt::LeftButton);
+        QTRY_COMPARE(label(), kComplete[1]);
+        QCOMPARE(readBytes(m_path), content);
+    } else {
+        // Not recognisable: encrypted once more, as before.
+        QTRY_COMPARE(label(), kComplete[0]);
+        QCOMPARE(encrypted.size(), 1);
+    }
+    QVERIFY(answerer.unexpected().isEmpty());
 }
 
 QUILLANE_TEST_MAIN(TestFileEncriptWindow)

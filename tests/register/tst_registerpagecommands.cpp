@@ -1,6 +1,8 @@
 // The register page's file commands and help, through the real page.
 #include "fieldfile/NamedFieldFile.h"
+#include "register/PageRecoveryFile.h"
 #include "register/RegisterGrid.h"
+#include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "support/MessageBoxAnswerer.h"
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -114,6 +117,8 @@ private slots:
     void helpTexts();
     void runOpenCommandIsFileOpen();
     void openedPageRecomputesAndTheFileStays();
+    void recoveredCaptionFollowsThePage_data();
+    void recoveredCaptionFollowsThePage();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -175,10 +180,19 @@ void TestRegisterPageCommands::openOfAnotherKindChangesNoField_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("card file") << "cards.ccf" << numberedSet(160).toBytes();
-    QTest::newRow("calibration file") << "offset.cal" << numberedSet(1).toBytes();
-    QTest::newRow("text file") << "notes.txt" << QByteArray("Name1=5\r\n");
-    QTest::newRow("missing file") << "Nothing.cbk" << QByteArray();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("card file") << "cards.ccf" << numberedSet(160).toBytes()
+                               << "cards.ccf is not a Quillane page.";
+    QTest::newRow("calibration file") << "offset.cal" << numberedSet(1).toBytes()
+                                      << "offset.cal is not a Quillane page.";
+    QTest::newRow("text file") << "notes.txt" << QByteArray("Name1=5\r\n") << "notes.txt is not a Quillane page.";
+    QTest::newRow("CSV named as a page") << "bank.cbk" << QByteArray("Date,Payee,Amount\r\n2026-03-01,Rent,-900\r\n")
+                                         << "bank.cbk is not a Quillane page.";
+    QByteArray encrypted("QLNCRYPT\x02\x01");
+    encrypted.append(200, '\x5a');
+    QTest::newRow("encrypted file") << "Currentpage.cbk" << encrypted << "Currentpage.cbk is not a Quillane page.";
+    QTest::newRow("missing file") << "Nothing.cbk" << QByteArray()
+                                  << "Nothing.cbk could not be opened.\r\n\r\nNo such file.";
 }
 
 void TestRegisterPageCommands::openOfAnotherKindChangesNoField()
@@ -195,11 +209,21 @@ void TestRegisterPageCommands::openOfAnotherKindChangesNoField()
     const QStringList before = pageTexts(*m_page);
     QSignalSpy caption(m_page.get(), &FramePage::frameCaptionRequested);
 
+    QSignalSpy opened(m_page.get(), &frmCheck2::fileOpenedOrSaved);
+
+    // A failed Open says why and changes nothing, the caption naming the
+    // page's file included.
+    m_boxes->answerNext();
     CommonDialog::answerNextWith(path);
     m_page->mnuOpen->trigger();
     QCOMPARE(pageTexts(*m_page), before);
-    QCOMPARE(caption.size(), 1);
-    QCOMPARE(caption.first().first().toString(), path);
+    QCOMPARE(caption.size(), 0);
+    QCOMPARE(opened.size(), 0);
+    QCOMPARE(m_boxes->seen().size(), 1);
+    QFETCH(QString, message);
+    QCOMPARE(m_boxes->seen()[0].text, message);
+    QCOMPARE(m_boxes->seen()[0].icon, QMessageBox::Warning);
+    QCOMPARE(m_boxes->seen()[0].title, QStringLiteral("1.Quillane"));
     QCOMPARE(QFileInfo::exists(path), !content.isEmpty());
 }
 
@@ -547,6 +571,51 @@ void TestRegisterPageCommands::openedPageRecomputesAndTheFileStays()
     QCOMPARE(m_page->fieldText(3, RegisterGrid::Column::Balance), QString("1340"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), bytes);
+}
+
+void TestRegisterPageCommands::recoveredCaptionFollowsThePage_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("caption"); // "<saved>": the file saved or opened
+    QTest::newRow("Save As") << "Save As" << "<saved>";
+    QTest::newRow("Open") << "Open" << "<saved>";
+    QTest::newRow("Clear") << "Clear" << "Foldwright Printer";
+    QTest::newRow("Save this page when Full") << "Save when Full" << "Foldwright Printer";
+}
+
+// "(recovered)" marks a page only until the page is saved, opened or begun afresh.
+void TestRegisterPageCommands::recoveredCaptionFollowsThePage()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, caption);
+    QTemporaryDir state;
+    const PageRecoveryFile copyFile(state.filePath("recovered-page.cbk"));
+    fillPage(*m_page);
+    const QString saved = documents() + "/April.cbk";
+    QVERIFY(copyFile.write({ pageTexts(*m_page), documents() + "/March.cbk", QDateTime::currentDateTime() }).ok());
+    QVERIFY(NamedFieldFile::save(numberedSet(225), saved).ok());
+    auto *recovery = new RegisterPageRecovery(*m_page, copyFile);
+    QSignalSpy captions(m_page.get(), &FramePage::frameCaptionRequested);
+    m_boxes->answerNextWithButton("Restore");
+    QVERIFY(recovery->offerLeftCopy());
+    QCOMPARE(captions.last().first().toString(), documents() + "/March.cbk (recovered)");
+
+    if (command == "Save As") {
+        CommonDialog::answerNextWith(saved);
+        m_page->mnuSave->trigger();
+    } else if (command == "Open") {
+        CommonDialog::answerNextWith(saved);
+        m_page->mnuOpen->trigger();
+    } else if (command == "Clear") {
+        QTest::mouseClick(m_page->Command11, Qt::LeftButton);
+    } else {
+        CommonDialog::answerNextWith(saved);
+        QTest::mouseClick(m_page->Command10, Qt::LeftButton);
+    }
+    const QString expected = caption == "<saved>" ? saved : caption;
+    QTRY_COMPARE(captions.last().first().toString(), expected);
+    QTest::qWait(50); // nothing puts the mark back
+    QCOMPARE(captions.last().first().toString(), expected);
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageCommands)

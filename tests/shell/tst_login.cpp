@@ -64,7 +64,8 @@ private slots:
     void loginCompares_data();
     void loginCompares();
     void wrongPasswordEmptiesFieldAndAllowsRetry();
-    void enterAndEscapeDoNothingOnLogin();
+    void enterPressesOkEscapeDoesNothingOnLogin_data();
+    void enterPressesOkEscapeDoesNothingOnLogin();
     void cancelAndCloseBoxEndTheApplication();
     void anotherInstanceEndsTheApplication();
 
@@ -72,6 +73,7 @@ private slots:
     void changeWithEmptyFieldsTurnsPasswordOff();
     void changeRefusesWrongCurrentPassword();
     void changeRefusesDifferentNewPasswords();
+    void enterRunsChange_data();
     void enterRunsChange();
     void cancelAndCloseBoxReturnToLogin();
     void handEditedClearValueIsHashedAfterLogin();
@@ -217,18 +219,48 @@ void TestLogin::wrongPasswordEmptiesFieldAndAllowsRetry()
     QVERIFY(boxes.unexpected().isEmpty());
 }
 
-void TestLogin::enterAndEscapeDoNothingOnLogin()
+void TestLogin::enterPressesOkEscapeDoesNothingOnLogin_data()
 {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("accepted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Escape") << QString() << QString() << Qt::Key_Escape << 0 << QString();
+    QTest::newRow("Enter, no password") << QString() << QString() << Qt::Key_Return << 1 << QString();
+    QTest::newRow("keypad Enter, right password") << "pw" << "pw" << Qt::Key_Enter << 1 << QString();
+    QTest::newRow("Enter, wrong password") << "pw" << "px" << Qt::Key_Return << 0 << "Invalid Password!";
+}
+
+// OK is the default button: Enter in the password field presses it, as in
+// every login box. There is no cancel button, so Escape does nothing.
+void TestLogin::enterPressesOkEscapeDoesNothingOnLogin()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(Qt::Key, key);
+    QFETCH(int, accepted);
+    QFETCH(QString, message);
+    if (!stored.isEmpty())
+        m_passwords.store(stored);
     frmLogin login(m_passwords, *m_instance);
     login.show();
     QTRY_VERIFY(login.txtPassword->hasFocus());
+    QVERIFY(login.cmdOK->isDefault());
     QSignalSpy ok(&login, &frmLogin::loginAccepted);
     QSignalSpy end(&login, &frmLogin::endApplicationRequested);
-    QTest::keyClick(login.txtPassword, Qt::Key_Return);
-    QTest::keyClick(login.txtPassword, Qt::Key_Escape);
-    QCOMPARE(ok.count(), 0);
+    MessageBoxAnswerer boxes;
+    if (!message.isEmpty())
+        boxes.answerNext();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(ok.count(), accepted);
     QCOMPARE(end.count(), 0);
-    QVERIFY(login.isVisible());
+    QVERIFY(boxes.unexpected().isEmpty());
+    QCOMPARE(boxes.seen().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(boxes.seen()[0].text, message);
+    QVERIFY(login.isVisible()); // the application hides it once the frame is up
 }
 
 void TestLogin::cancelAndCloseBoxEndTheApplication()
@@ -346,16 +378,28 @@ void TestLogin::changeRefusesDifferentNewPasswords()
     QCOMPARE(PasswordStore::storedValue(), QString());
 }
 
+void TestLogin::enterRunsChange_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("current password") << "txtCurrent";
+    QTest::newRow("new password") << "txtChange";
+    QTest::newRow("new password again") << "txtChange2";
+}
+
+// Change is the default button: Enter in any of the three fields presses it.
 void TestLogin::enterRunsChange()
 {
+    QFETCH(QString, field);
     frmChangePass change(m_passwords);
     change.show();
     QVERIFY(QTest::qWaitForWindowExposed(&change));
+    QVERIFY(change.cmdChange->isDefault());
     QSignalSpy changed(&change, &frmChangePass::passwordChanged);
-    change.txtChange->setText("abc");
-    change.txtChange2->setText("abc");
-    change.txtChange2->setFocus();
-    QTest::keyClick(change.txtChange2, Qt::Key_Return);
+    QTest::keyClicks(change.txtChange, "abc");
+    QTest::keyClicks(change.txtChange2, "abc");
+    auto *edit = change.findChild<QLineEdit *>(field);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(changed.count(), 1);
     QVERIFY(m_passwords.matches("abc"));
 }
