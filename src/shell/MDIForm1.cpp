@@ -119,7 +119,8 @@ void MDIForm1::followScreen(QScreen *screen)
         connect(screen, &QScreen::availableGeometryChanged, this, &MDIForm1::fitToScreen);
         connect(screen, &QScreen::logicalDotsPerInchChanged, this, &MDIForm1::fitToScreen);
     }
-    fitToScreen();
+    // A move reports the new screen before the frame stands at its new place.
+    QMetaObject::invokeMethod(this, &MDIForm1::fitToScreen, Qt::QueuedConnection);
 }
 
 void MDIForm1::showEvent(QShowEvent *event)
