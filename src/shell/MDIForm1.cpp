@@ -2,12 +2,20 @@
 
 #include "common/Twips.h"
 #include "common/WidgetColours.h"
+#include "common/WindowPlacement.h"
 #include "shell/FramePage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace quillane {
 namespace {
@@ -24,7 +32,8 @@ QMdiSubWindow *addFrameless(QMdiArea *area, QWidget *widget)
 
 MDIForm1::MDIForm1(QWidget *parent)
     : QMainWindow(parent)
-    , m_mdiArea(new QMdiArea(this))
+    , m_clientArea(new QScrollArea(this))
+    , m_mdiArea(new QMdiArea)
 {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Quillane"));
@@ -32,9 +41,17 @@ MDIForm1::MDIForm1(QWidget *parent)
     m_mdiArea->setBackground(Qt::white);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setCentralWidget(m_mdiArea);
+    // The pages' area keeps the size asked for and scrolls when the frame
+    // is smaller; as large as the frame otherwise.
+    m_clientArea->setObjectName(QStringLiteral("clientArea"));
+    m_clientArea->setFrameShape(QFrame::NoFrame);
+    m_clientArea->setWidgetResizable(true);
+    m_clientArea->setWidget(m_mdiArea);
+    fillBackground(m_clientArea->viewport(), Qt::white);
+    setCentralWidget(m_clientArea);
     menuBar()->setNativeMenuBar(false);
-    setGeometry(QRect(twipsPoint(75, 450), twipsSize(16920, 14010)));
+    move(twipsPoint(75, 450));
+    setSizeTwips(16920, 14010);
 
     // The thin white strip at the frame's left edge.
     m_strip = new QWidget;
@@ -45,6 +62,12 @@ MDIForm1::MDIForm1(QWidget *parent)
     stripWindow->show();
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, &MDIForm1::onSubWindowActivated);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && m_mdiArea->isAncestorOf(now))
+            showFocusedControl();
+    });
+    // Keys typed into a control the user scrolled away from bring it back.
+    qApp->installEventFilter(this);
 }
 
 MDIForm1::~MDIForm1()
@@ -53,8 +76,10 @@ MDIForm1::~MDIForm1()
     // each hide as an activation. So the area stops reporting first, and the
     // pages go now, while the frame is still whole for anything they call.
     disconnect(m_mdiArea, nullptr, this, nullptr);
+    disconnect(qApp, nullptr, this, nullptr);
+    qApp->removeEventFilter(this);
     m_activePage = nullptr;
-    delete m_mdiArea;
+    delete m_clientArea->takeWidget();
 }
 
 void MDIForm1::setCaption(const QString &caption)
@@ -64,7 +89,63 @@ void MDIForm1::setCaption(const QString &caption)
 
 void MDIForm1::setSizeTwips(int widthTwips, int heightTwips)
 {
-    resize(twipsSize(widthTwips, heightTwips));
+    m_requestedSize = twipsSize(widthTwips, heightTwips);
+    fitToScreen();
+}
+
+void MDIForm1::fitToScreen()
+{
+    // The pages' area is what the frame shows at the size asked for.
+    const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->heightForWidth(m_requestedSize.width());
+    m_mdiArea->setMinimumSize(m_requestedSize.width(), std::max(0, m_requestedSize.height() - menuHeight));
+
+    const QScreen *current = screen();
+    if (!current) {
+        resize(m_requestedSize);
+        return;
+    }
+    setGeometry(clientGeometryInside(
+        geometry().topLeft(), m_requestedSize, windowFrameMargins(this), current->availableGeometry()));
+}
+
+void MDIForm1::followScreen(QScreen *screen)
+{
+    if (screen == m_screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = screen;
+    if (screen) {
+        connect(screen, &QScreen::availableGeometryChanged, this, &MDIForm1::fitToScreen);
+        connect(screen, &QScreen::logicalDotsPerInchChanged, this, &MDIForm1::fitToScreen);
+    }
+    // A move reports the new screen before the frame stands at its new place.
+    QMetaObject::invokeMethod(this, &MDIForm1::fitToScreen, Qt::QueuedConnection);
+}
+
+void MDIForm1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (QWindow *window = windowHandle()) {
+        connect(window, &QWindow::screenChanged, this, &MDIForm1::followScreen, Qt::UniqueConnection);
+        followScreen(window->screen());
+    }
+    // The window system's frame is known only now.
+    fitToScreen();
+}
+
+void MDIForm1::showFocusedControl()
+{
+    if (QWidget *focus = QApplication::focusWidget(); focus && m_mdiArea->isAncestorOf(focus))
+        m_clientArea->ensureWidgetVisible(focus);
+}
+
+bool MDIForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && m_mdiArea->isAncestorOf(static_cast<QWidget *>(watched)))
+        QTimer::singleShot(0, this, &MDIForm1::showFocusedControl); // after the control has moved
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QMdiSubWindow *MDIForm1::subWindowOf(FramePage *page) const

@@ -1,14 +1,17 @@
 #include "tools/DeskTools.h"
 
 #include "common/MenuShortcutKeys.h"
+#include "common/WindowPlacement.h"
 #include "tools/CalculatorForm.h"
 #include "tools/frmCalendar.h"
 
 namespace quillane {
 namespace {
 
-void bringToFront(QWidget *window)
+void bringToFront(QWidget *window, const QWidget *owner)
 {
+    // Wherever the window system puts it, it opens on the frame's screen.
+    keepInsideOwnerScreen(window, owner);
     if (window->isMinimized())
         window->showNormal();
     else
@@ -48,7 +51,7 @@ CalculatorForm *DeskTools::showCalculator()
         m_calculator = new CalculatorForm(m_memory, m_owner);
         shareMenuShortcuts(m_calculator, m_owner);
     }
-    bringToFront(m_calculator);
+    bringToFront(m_calculator, m_owner);
     return m_calculator;
 }
 
@@ -58,7 +61,7 @@ frmCalendar *DeskTools::showCalendar()
         m_calendar = new frmCalendar(m_owner);
         shareMenuShortcuts(m_calendar, m_owner);
     }
-    bringToFront(m_calendar);
+    bringToFront(m_calendar, m_owner);
     return m_calendar;
 }
 

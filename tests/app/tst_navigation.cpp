@@ -11,7 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QMdiArea>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QScreen>
@@ -267,7 +267,7 @@ void TestNavigation::encryptionWindowOpensOverTheVisibleCardPage()
     QVERIFY(encryption);
 
     // The page is larger than the frame shows: what counts is what is seen.
-    const QWidget *area = frame->mdiArea()->viewport();
+    const QWidget *area = frame->clientArea()->viewport();
     const QRect seen(area->mapToGlobal(QPoint(0, 0)), area->size());
     QVERIFY(card->height() > area->height() || card->width() > area->width());
     const QRect window = encryption->frameGeometry();

@@ -6,6 +6,7 @@
 #include "app/PageNavigator.h"
 #include "cardsafe/frmCheck4.h"
 #include "common/Clock.h"
+#include "common/Twips.h"
 #include "common/MultiLineField.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -29,17 +29,6 @@
 using namespace quillane;
 
 namespace {
-
-// A screen wide enough for the booklet window's largest layout.
-void useLargeOffscreenScreen()
-{
-    const QString config = test::homePath() + QStringLiteral("/offscreen.json");
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(R"({"screens":[{"name":"screenshots","x":0,"y":0,"width":1920,"height":1200,)"
-                   R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
-    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
-}
 
 void settle()
 {
@@ -118,7 +107,9 @@ QPixmap sideBySide(QWidget *left, QWidget *right)
 int main(int argc, char **argv)
 {
     test::prepareProcess();
-    useLargeOffscreenScreen();
+    // a desktop screen for the booklet window's largest layout, beside a laptop's
+    test::useOffscreenScreens({ { QStringLiteral("desktop"), QRect(0, 0, 1920, 1200) },
+        { QStringLiteral("laptop"), QRect(1920, 0, 1366, 768) } });
     QApplication qapp(argc, argv);
     test::prepareApplication();
     if (argc != 2) {
@@ -163,7 +154,17 @@ int main(int argc, char **argv)
     settle();
     ok = save(frame->grab(), folder, "booklet.png") && ok;
 
+    // on a 1366 x 768 laptop the frame keeps to the screen and the page scrolls
     pages->shadedBooklet()->mnuBack->trigger();
+    frame->move(1920 + 10, 40);
+    settle();
+    QTest::mouseClick(page->Comcheck, Qt::LeftButton);
+    settle();
+    ok = save(frame->grab(), folder, "booklet-laptop.png") && ok;
+    pages->shadedBooklet()->mnuBack->trigger();
+    frame->move(twipsPoint(75, 450));
+    settle();
+
     QTest::mouseClick(page->Command9, Qt::LeftButton);
     fillCardPage(pages->cardPage());
     settle();

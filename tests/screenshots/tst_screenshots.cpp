@@ -38,6 +38,7 @@ void TestScreenshots::everyPictureIsTaken_data()
     QTest::newRow("login") << "login.png" << QSize(280, 150);
     QTest::newRow("register page") << "register-page.png" << QSize(900, 700);
     QTest::newRow("booklet") << "booklet.png" << QSize(1500, 1100);
+    QTest::newRow("booklet on a laptop") << "booklet-laptop.png" << QSize(1200, 700);
     QTest::newRow("card page") << "card-page.png" << QSize(900, 700);
     QTest::newRow("calculator and calendar") << "calculator-calendar.png" << QSize(350, 280);
 }
