@@ -1,6 +1,8 @@
 // File encryption and decryption in place on a 64 MiB file, key derivation
-// left out, beside `age` on the same file; the peak resident growth of a run
-// over a 256 MiB file; the time of one key derivation at the cost new files get.
+// left out, beside `age` on the same file: age followed by a sync of its
+// output's data (durable, as our run is) and plain age; the peak resident
+// growth of a run over a 256 MiB file; the time of one key derivation at the
+// cost new files get.
 
 #include "cardsafe/FileCryptRun.h"
 #include "cardsafe/clsCrypto.h"
@@ -40,14 +42,15 @@ struct Round {
 // Times of each side's rounds, in seconds, sorted.
 struct Times {
     std::vector<double> ours;
+    std::vector<double> durablePeer;
     std::vector<double> peer;
 };
 
-// Rounds of ours and of the peer's (when there is one) in turn: the disk
-// slows down as a run goes on, and both should meet it alike. Each round
+// Rounds of ours and of the peers' (where there are any) in turn: the disk
+// slows down as a run goes on, and all should meet it alike. Each round
 // starts on a quiet system, with nothing of the last one (our freeing of the
 // replaced file, the peer's unsynced output) still going. Empty on failure.
-Times inTurn(const Round &ours, const Round &peer)
+Times inTurn(const Round &ours, const Round &durablePeer = {}, const Round &peer = {})
 {
     const auto timed = [](const Round &round, std::vector<double> &times) {
         if (round.prepare && !round.prepare())
@@ -63,10 +66,11 @@ Times inTurn(const Round &ours, const Round &peer)
     };
     Times times;
     for (int i = 0; i < kRounds; ++i)
-        if (!timed(ours, times.ours) || (peer.run && !timed(peer, times.peer)))
+        if (!timed(ours, times.ours) || (durablePeer.run && !timed(durablePeer, times.durablePeer))
+            || (peer.run && !timed(peer, times.peer)))
             return {};
-    std::sort(times.ours.begin(), times.ours.end());
-    std::sort(times.peer.begin(), times.peer.end());
+    for (std::vector<double> *side : { &times.ours, &times.durablePeer, &times.peer })
+        std::sort(side->begin(), side->end());
     return times;
 }
 
@@ -120,20 +124,30 @@ bool replaced(const FileCryptRun::Result &result)
     return result.outcome == FileCryptRun::Outcome::Replaced;
 }
 
-// Best and median of a side's times, and their ratio to the peer's.
-void row(const char *what, const std::vector<double> &times, qint64 size, const char *peer = nullptr,
-    const std::vector<double> &peerTimes = {})
+// Best and median of a side's times.
+void row(const char *what, const std::vector<double> &times, qint64 size)
 {
     if (times.empty()) {
-        std::printf("  %-28s failed\n", what);
+        std::printf("  %-34s failed\n", what);
         return;
     }
     const double best = times.front();
-    std::printf("  %-28s best %6.1f ms, median %6.1f ms %6.0f MiB/s", what, best * 1e3, median(times) * 1e3,
+    std::printf("  %-34s best %6.1f ms, median %6.1f ms %6.0f MiB/s\n", what, best * 1e3, median(times) * 1e3,
         size / double(kMiB) / best);
-    if (peer && !peerTimes.empty())
-        std::printf("   %.2fx %s's time (median %.2fx)%s", best / peerTimes.front(), peer,
-            median(times) / median(peerTimes), best <= peerTimes.front() ? "" : "  (above the 1.0x goal)");
+}
+
+// Our time as a share of a peer's, best against best (and median against
+// median); goal 0 prints the ratio for information only.
+void ratio(const char *what, const std::vector<double> &ours, const char *peer,
+    const std::vector<double> &peerTimes, double goal = 0)
+{
+    if (ours.empty() || peerTimes.empty())
+        return;
+    const double best = ours.front() / peerTimes.front();
+    std::printf(
+        "    %-32s %.2fx %s's time (median %.2fx)", what, best, peer, median(ours) / median(peerTimes));
+    if (goal > 0)
+        std::printf("  goal <= %.1fx%s", goal, best <= goal ? "" : ": ABOVE THE GOAL");
     std::printf("\n");
 }
 
@@ -178,8 +192,11 @@ int main(int argc, char **argv)
     const QString ageOut = dir.filePath("age.out");
     const QString ageBack = dir.filePath("age.back");
     QByteArray recipient;
+    const QString sync = QStandardPaths::findExecutable(QStringLiteral("sync"));
     Round ageEncrypt;
     Round ageDecrypt;
+    Round durableAgeEncrypt;
+    Round durableAgeDecrypt;
     if (!age.isEmpty() && !ageKeygen.isEmpty()) {
         if (!runTool(ageKeygen, { "-o", identity }) || !runTool(ageKeygen, { "-y", identity }, &recipient))
             return 1;
@@ -194,11 +211,23 @@ int main(int argc, char **argv)
             [&] {
                 return runTool(age, { "-d", "-i", identity, "-o", ageBack, ageOut });
             } };
+        // Like with like: our run ends with the new file on disk, so age's
+        // output is synced to disk too, in the same timed round.
+        const auto durable = [&](const Round &plain, const QString &output) {
+            return Round { plain.prepare, [&sync, plain, output] {
+                              return plain.run() && runTool(sync, { "--data", output });
+                          } };
+        };
+        if (!sync.isEmpty()) {
+            durableAgeEncrypt = durable(ageEncrypt, ageOut);
+            durableAgeDecrypt = durable(ageDecrypt, ageBack);
+        }
     }
 
     std::printf("cardsafe: 64 MiB in place (written durably), key derivation excluded, %d rounds\n", kRounds);
-    const Times encrypt = inTurn(
-        { reset, [&] { return replaced(FileCryptRun::encrypt(workPath, "password", report)); } }, ageEncrypt);
+    const Times encrypt
+        = inTurn({ reset, [&] { return replaced(FileCryptRun::encrypt(workPath, "password", report)); } },
+            durableAgeEncrypt, ageEncrypt);
     const QString sealedPath = dir.filePath("sealed.ccf");
     QFile::remove(sealedPath);
     if (!QFile::copy(workPath, sealedPath))
@@ -209,16 +238,22 @@ int main(int argc, char **argv)
                       return QFile::copy(sealedPath, workPath);
                   },
                      [&] { return replaced(FileCryptRun::decrypt(workPath, "password", report)); } },
-            ageDecrypt);
+            durableAgeDecrypt, ageDecrypt);
 
     if (ageEncrypt.run) {
+        row("age -e -r && sync --data (durable)", encrypt.durablePeer, kSize);
+        row("age -d -i && sync --data (durable)", decrypt.durablePeer, kSize);
         row("age -e -r, file to file", encrypt.peer, kSize);
         row("age -d -i, file to file", decrypt.peer, kSize);
     } else {
         std::printf("  age not installed (apt-get install age): comparison with age skipped\n");
     }
-    row("encrypt in place", encrypt.ours, kSize, "age", encrypt.peer);
-    row("decrypt in place", decrypt.ours, kSize, "age", decrypt.peer);
+    row("encrypt in place", encrypt.ours, kSize);
+    ratio("against durable age", encrypt.ours, "durable age", encrypt.durablePeer, 0.8);
+    ratio("against plain age", encrypt.ours, "plain age", encrypt.peer);
+    row("decrypt in place", decrypt.ours, kSize);
+    ratio("against durable age", decrypt.ours, "durable age", decrypt.durablePeer, 0.8);
+    ratio("against plain age", decrypt.ours, "plain age", decrypt.peer);
     QFile::remove(workPath);
     QFile::remove(sealedPath);
     QFile::remove(plainPath);
@@ -240,13 +275,11 @@ int main(int argc, char **argv)
     }
 
     clsCrypto::setKdfCostForTesting({});
-    const Times kdf = inTurn({ {},
-                                 [&] {
-                                     clsCrypto crypto(report);
-                                     crypto.setPassword("password");
-                                     return crypto.GeneratePasswordKey() && crypto.EncryptMessageData();
-                                 } },
-        {});
+    const Times kdf = inTurn({ {}, [&] {
+                                  clsCrypto crypto(report);
+                                  crypto.setPassword("password");
+                                  return crypto.GeneratePasswordKey() && crypto.EncryptMessageData();
+                              } });
     if (kdf.ours.empty())
         return 1;
     std::printf("  %-40s %8.1f ms  (goal 300-1000 ms)\n",

@@ -194,17 +194,18 @@ void TestDurableSaves::saveIsSyncedThroughItsFolder_data()
     QTest::addColumn<Save>("kind");
     QTest::addColumn<bool>("replacing"); // an older file stands at the target
     QTest::addColumn<bool>("removal");
-    QTest::newRow("page, new file") << Save::Page << false << false;
-    QTest::newRow("page, replacing") << Save::Page << true << false;
-    QTest::newRow("card table, new file") << Save::CardTable << false << false;
-    QTest::newRow("card table, replacing") << Save::CardTable << true << false;
-    QTest::newRow("calibration, new file") << Save::Calibration << false << false;
-    QTest::newRow("encrypt in place") << Save::Encrypt << true << false;
-    QTest::newRow("decrypt in place") << Save::Decrypt << true << false;
-    QTest::newRow("recovery copy, new") << Save::RecoveryCopy << false << false;
-    QTest::newRow("recovery copy, replacing") << Save::RecoveryCopy << true << false;
-    QTest::newRow("recovery copy removed") << Save::RecoveryRemoval << true << true;
-    QTest::newRow("settings (password)") << Save::Settings << true << false;
+    QTest::addColumn<bool>("ownerOnly"); // the saved file stays private
+    QTest::newRow("page, new file") << Save::Page << false << false << false;
+    QTest::newRow("page, replacing") << Save::Page << true << false << false;
+    QTest::newRow("card table, new file") << Save::CardTable << false << false << true;
+    QTest::newRow("card table, replacing") << Save::CardTable << true << false << true;
+    QTest::newRow("calibration, new file") << Save::Calibration << false << false << false;
+    QTest::newRow("encrypt in place") << Save::Encrypt << true << false << false;
+    QTest::newRow("decrypt in place") << Save::Decrypt << true << false << false;
+    QTest::newRow("recovery copy, new") << Save::RecoveryCopy << false << false << true;
+    QTest::newRow("recovery copy, replacing") << Save::RecoveryCopy << true << false << true;
+    QTest::newRow("recovery copy removed") << Save::RecoveryRemoval << true << true << false;
+    QTest::newRow("settings (password)") << Save::Settings << true << false << true;
 }
 
 void TestDurableSaves::saveIsSyncedThroughItsFolder()
@@ -212,12 +213,18 @@ void TestDurableSaves::saveIsSyncedThroughItsFolder()
     QFETCH(Save, kind);
     QFETCH(bool, replacing);
     QFETCH(bool, removal);
+    QFETCH(bool, ownerOnly);
     const std::optional<QString> target = save(kind, replacing);
     const std::vector<FileCall> calls = stopRecording();
     QVERIFY2(target, "the save failed");
     const QString wrong = checkOrder(calls, *target, removal);
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     QCOMPARE(QFileInfo::exists(*target), !removal);
+    if (ownerOnly) {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther;
+        QCOMPARE(QFileInfo(*target).permissions() & others, QFileDevice::Permissions());
+    }
 }
 
 // The replacement is made but may not last: the save fails, says why in the
