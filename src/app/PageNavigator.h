@@ -56,12 +56,15 @@ private:
     void showCardPage();
     void closeCardPage();
     void coverGoBack();
+    // File > Export… of the register page.
+    void showExportDialog();
 
     MDIForm1 *m_frame;
     DeskTools *m_deskTools;
     PrinterSelection *m_printer3;
     PrinterSelection *m_printer4;
     QPointer<frmCheck2> m_register;
+    QString m_registerFile; // the file the register page was last opened from or saved to
     QPointer<RegisterPageRecovery> m_registerRecovery;
     QPointer<frmCheck> m_shaded;
     QPointer<frmCheck5> m_unshaded;

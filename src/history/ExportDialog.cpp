@@ -107,7 +107,6 @@ void ExportDialog::buildLayout()
     auto *buttons = new QDialogButtonBox;
     exportButton = named(buttons->addButton(QStringLiteral("&Export"), QDialogButtonBox::AcceptRole), "exportButton");
     cancelButton = named(buttons->addButton(QDialogButtonBox::Cancel), "cancelButton");
-    exportButton->setDefault(true);
     connect(exportButton, &QPushButton::clicked, this, &ExportDialog::startExport);
     connect(cancelButton, &QPushButton::clicked, this, &ExportDialog::reject);
 
@@ -117,6 +116,10 @@ void ExportDialog::buildLayout()
     layout->addWidget(exportProgress);
     layout->addWidget(exportStatus);
     layout->addWidget(buttons);
+    // Only now is the button inside the dialog, which must know its default:
+    // Enter exports, it never opens the folder chooser.
+    exportChooseFolder->setAutoDefault(false);
+    exportButton->setDefault(true);
 }
 
 void ExportDialog::formatChanged()
@@ -260,13 +263,13 @@ bool ExportDialog::confirmProblems(const QVector<HistoryProblem> &problems)
     QPushButton *anyway = named(buttons->addButton(QStringLiteral("Export anyway"), QDialogButtonBox::AcceptRole),
                                 "exportAnyway");
     named(buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole), "exportProblemsCancel");
-    anyway->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
     auto *layout = new QVBoxLayout(&ask);
     layout->addWidget(text);
     layout->addWidget(list);
     layout->addWidget(buttons);
+    anyway->setDefault(true);
     ask.resize(560, 320);
     QTimer::singleShot(0, anyway, [anyway] { anyway->setFocus(); }); // Enter exports, Escape cancels
     return ask.exec() == QDialog::Accepted;

@@ -62,6 +62,7 @@ public:
     QMenu *mnuFile;
     QAction *mnuOpen;
     QAction *mnuSave;
+    QAction *mnuExport; // pages out to other programs' formats
     QAction *mnuPrint;
     QAction *mnuExit;
     QAction *mnuHelp;
@@ -78,6 +79,7 @@ signals:
     void cardSafeRequested();
     void calculatorRequested();
     void calendarRequested();
+    void exportRequested();
 
 private:
     void createFields();
