@@ -43,7 +43,7 @@ QByteArray OfxWriter::begin(const ExportSummary &summary)
     m_summary = summary;
     const QDate start = summary.firstDate.isValid() ? summary.firstDate : summary.lastDate;
     QString text = QStringLiteral(
-        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:UTF-8\nCHARSET:NONE\n"
+        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:220\nSECURITY:NONE\nENCODING:UTF-8\nCHARSET:NONE\n"
         "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n");
     text += QStringLiteral("<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0</CODE>\n<SEVERITY>INFO</SEVERITY>\n"
                            "</STATUS>\n");

@@ -4,11 +4,12 @@
 
 namespace quillane {
 
-// An OFX bank statement for a checking account: one STMTTRN per transaction
-// and LEDGERBAL the last balance. Elements are closed as OFX 2 has them, but
-// the header is the key:value form with ENCODING:UTF-8, because that is the
-// one header both libofx and Python's ofxparse read with non-ASCII text
-// intact (ofxparse decodes an XML-headed file as ASCII). Text is raw UTF-8
+// An OFX 2.2 bank statement for a checking account: one STMTTRN per
+// transaction and LEDGERBAL the last balance, every element closed. The
+// header is the key:value form (VERSION:220, ENCODING:UTF-8) rather than the
+// XML processing instructions, because that is the one header both libofx
+// and Python's ofxparse read with non-ASCII text intact (ofxparse decodes an
+// XML-headed file as ASCII). Text is raw UTF-8
 // with &, < and > escaped; character references beyond ASCII are refused by
 // libofx. Each FITID is made from the page's name, the row and what the row
 // holds, so exporting the same page again gives the same ids.
