@@ -1,9 +1,16 @@
 #include "app/Application.h"
+#include "history/CommandLine.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 int main(int argc, char *argv[])
 {
+    // A command from a terminal needs no display: no QApplication is built.
+    if (quillane::isCommandLineRun(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        return quillane::runCommandLine(QCoreApplication::arguments());
+    }
     QApplication app(argc, argv);
     quillane::Application quillaneApp;
     if (!quillaneApp.start())

@@ -1,6 +1,7 @@
 #include "app/PageNavigator.h"
 
 #include "booklet/CalibrationOffset.h"
+#include "history/ExportDialog.h"
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
 #include "register/RegisterPageRecovery.h"
@@ -23,6 +24,15 @@ PageNavigator::PageNavigator(MDIForm1 *frame, QObject *parent)
 
 PageNavigator::~PageNavigator() = default;
 
+void PageNavigator::showExportDialog()
+{
+    QStringList texts;
+    for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+        texts.append(m_register->fieldText(field));
+    ExportDialog dialog(texts, m_registerFile, m_register);
+    dialog.exec();
+}
+
 frmCheck2 *PageNavigator::ensureRegisterPage()
 {
     if (m_register)
@@ -42,6 +52,10 @@ frmCheck2 *PageNavigator::ensureRegisterPage()
     });
     connect(m_register, &frmCheck2::calculatorRequested, m_deskTools, &DeskTools::showCalculator);
     connect(m_register, &frmCheck2::calendarRequested, m_deskTools, &DeskTools::showCalendar);
+    connect(m_register, &frmCheck2::fileOpenedOrSaved, this, [this](const QString &fileName) {
+        m_registerFile = fileName;
+    });
+    connect(m_register, &frmCheck2::exportRequested, this, &PageNavigator::showExportDialog);
     return m_register;
 }
 

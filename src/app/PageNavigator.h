@@ -59,6 +59,8 @@ private:
     void showCardPage();
     void closeCardPage();
     void coverGoBack();
+    // File > Export… of the register page.
+    void showExportDialog();
 
     MDIForm1 *m_frame;
     DeskTools *m_deskTools;
@@ -66,6 +68,7 @@ private:
     PrinterSelection *m_printer4;
     CalibrationOffset *m_calibration;
     QPointer<frmCheck2> m_register;
+    QString m_registerFile; // the file the register page was last opened from or saved to
     QPointer<RegisterPageRecovery> m_registerRecovery;
     QPointer<frmCheck> m_shaded;
     QPointer<frmCheck5> m_unshaded;

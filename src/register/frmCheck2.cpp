@@ -176,11 +176,13 @@ void frmCheck2::createMenus()
     mnuFile = addMenuBarMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"));
     mnuOpen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuOpen"));
     mnuSave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnuSave"));
+    mnuExport = addMenuItem(mnuFile, QStringLiteral("Expor&t\u2026"), QStringLiteral("mnuExport"));
     mnuPrint = addPrintItem(mnuFile);
     mnuExit = addExitItem(mnuFile);
     mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
 
     connect(mnuPrint, &QAction::triggered, this, &frmCheck2::printPage);
+    connect(mnuExport, &QAction::triggered, this, &frmCheck2::exportRequested);
     // A menu item that does nothing would be a trap: Exit ends like "EXIT".
     connect(mnuExit, &QAction::triggered, this, &frmCheck2::exitRequested);
 }

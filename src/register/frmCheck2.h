@@ -67,6 +67,7 @@ public:
     QMenu *mnuFile;
     QAction *mnuOpen;
     QAction *mnuSave;
+    QAction *mnuExport; // pages out to other programs' formats
     QAction *mnuPrint;
     QAction *mnuExit;
     QAction *mnuHelp;
@@ -89,6 +90,7 @@ signals:
     void cardSafeRequested();
     void calculatorRequested();
     void calendarRequested();
+    void exportRequested();
 
 private:
     void createFields();

@@ -25,6 +25,10 @@ for command in "${commands[@]}"; do
       fi ;;
     'fc-match "Liberation Sans"')
       fc-match "Liberation Sans" | grep -q '^LiberationSans' || fail 'fc-match "Liberation Sans" names no Liberation Sans file' ;;
+    # The export and the programs that read it: tests/history runs these very
+    # commands (tst_exportcommand, tst_exportreaders).
+    "quillane export --format journal --output register.journal ~/Documents/Register" | \
+    "hledger -f register.journal check" | "ledger -f register.journal --pedantic bal") ;;
     *) fail "README command without a check: $command" ;;
   esac
 done

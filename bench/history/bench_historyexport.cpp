@@ -1,0 +1,171 @@
+// 1,000 register pages (31,000 transactions) exported to each format, timed
+// beside `hledger -f FILE bal` reading our journal back in the same run; and
+// the peak resident size of one export, which stays near one page's worth
+// because pages are read and written one at a time.
+
+#include "common/Decimal.h"
+#include "fieldfile/NamedFieldFile.h"
+#include "history/HistoryExport.h"
+#include "register/RegisterGrid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace quillane;
+
+namespace {
+
+constexpr int kPages = 1000;
+constexpr int kRounds = 3;
+using Column = RegisterGrid::Column;
+
+bool writePages(const QString &folder)
+{
+    Decimal balance = Decimal::fromUnits(100000, 2);
+    for (int page = 0; page < kPages; ++page) {
+        NamedFieldSet set;
+        QStringList texts(RegisterGrid::kFieldCount);
+        texts[RegisterGrid::kStartingBalanceField - 1] = balance.toString();
+        const QDate first = QDate(2000, 1, 1).addDays(page * 8);
+        for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
+            const auto set = [&](Column column, const QString &text) { texts[RegisterGrid::field(row, column) - 1] = text; };
+            const bool deposit = row % 4 == 0;
+            const Decimal amount = Decimal::fromUnits(100 + (page * 31 + row) % 9000, 2);
+            set(Column::CheckNo, deposit ? QString() : QString::number(1000 + row));
+            set(Column::Date, first.addDays(row / 4).toString(QStringLiteral("M/d/yyyy")));
+            set(Column::Description, QStringLiteral("Payee %1, \"row\" %2; café").arg(page).arg(row));
+            set(deposit ? Column::Deposit : Column::Payment, amount.toString(2));
+            set(Column::Sign, deposit ? QStringLiteral("+") : QStringLiteral("-"));
+            balance = *(deposit ? balance.plus(amount) : balance.minus(amount));
+            set(Column::Balance, balance.toString());
+        }
+        const QStringList keys = RegisterGrid::keyNames();
+        for (int i = 0; i < keys.size(); ++i)
+            set.write(keys.at(i), texts.at(i));
+        if (!NamedFieldFile::save(set, QDir(folder).filePath(QStringLiteral("OldPage%1.cbk").arg(page + 1))).ok())
+            return false;
+    }
+    return true;
+}
+
+QString exportFolder(const QString &folder, ExportFormat format, const QString &output)
+{
+    const PageSourceList sources = collectPageSources({folder});
+    if (!sources.error.isEmpty())
+        return sources.error;
+    PageReader::Options options;
+    options.dateOrder = DateOrder::MonthFirst;
+    const PageHistory history = PageHistory::scan(sources.sources, options);
+    if (!history.ok())
+        return history.error();
+    return HistoryExport::writeFile(history, format, output);
+}
+
+long statusKiB(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times.empty() ? 0 : times[times.size() / 2];
+}
+
+double timeHledger(const QString &journal)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRounds; ++i) {
+        QProcess hledger;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // hledger reads in the locale's encoding
+        hledger.setProcessEnvironment(environment);
+        QElapsedTimer timer;
+        timer.start();
+        hledger.start(QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("bal")});
+        if (!hledger.waitForFinished(600000) || hledger.exitCode() != 0) {
+            std::fprintf(stderr, "hledger failed: %s\n", hledger.readAllStandardError().constData());
+            return -1;
+        }
+        times.push_back(timer.nsecsElapsed() / 1e9);
+    }
+    return median(times);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    // In a process of its own, so nothing else has raised the peak.
+    if (arguments.size() == 5 && arguments[1] == QLatin1String("--peak")) {
+        const long before = statusKiB("VmHWM");
+        const QString error = exportFolder(arguments[2], *exportFormatFromName(arguments[3]), arguments[4]);
+        if (!error.isEmpty())
+            return 1;
+        std::printf("%ld %ld\n", statusKiB("VmHWM") - before, statusKiB("VmHWM"));
+        return 0;
+    }
+
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("pages"));
+    QDir().mkpath(folder);
+    if (!writePages(folder)) {
+        std::fprintf(stderr, "could not write the pages\n");
+        return 1;
+    }
+    const QString journal = dir.filePath(QStringLiteral("pages.journal"));
+    if (!exportFolder(folder, ExportFormat::Journal, journal).isEmpty())
+        return 1;
+    const bool haveHledger = !QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty();
+    const double hledger = haveHledger ? timeHledger(journal) : -1;
+    std::printf("%d pages, %d transactions; median of %d rounds\n", kPages, kPages * RegisterGrid::kRowCount, kRounds);
+    if (hledger > 0)
+        std::printf("hledger -f pages.journal bal: %.3f s\n", hledger);
+    else
+        std::printf("hledger not installed: no comparison\n");
+
+    for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Ofx, ExportFormat::Qif, ExportFormat::Journal}) {
+        const QString output = dir.filePath(QStringLiteral("out.") + exportFormatExtension(format));
+        std::vector<double> times;
+        for (int i = 0; i < kRounds; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            const QString error = exportFolder(folder, format, output);
+            if (!error.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 1;
+            }
+            times.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        QProcess peak;
+        peak.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--peak"), folder, exportFormatName(format), output});
+        peak.waitForFinished(600000);
+        const QList<QByteArray> kib = peak.readAllStandardOutput().trimmed().split(' ');
+        const double ours = median(times);
+        std::printf("%-8s export %.3f s", qPrintable(exportFormatName(format)), ours);
+        if (hledger > 0)
+            std::printf("  = %.2f x hledger's read (goal <= 0.5)", ours / hledger);
+        std::printf("  peak RSS %s KiB (grew %s KiB while exporting)  %lld bytes\n",
+                    kib.value(1).constData(), kib.value(0).constData(), QFileInfo(output).size());
+    }
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "history/ExportWriter.h"
+#include "history/PageHistory.h"
+
+#include <functional>
+
+class QIODevice;
+
+namespace quillane {
+
+// Writes the pages of a history, one at a time, through the writer of a
+// format. Returns an empty text when all was written, else why not.
+class HistoryExport {
+public:
+    using Progress = std::function<bool(int done, int total)>; // false stops the export
+
+    static ExportSummary summaryOf(const PageHistory &history);
+    static QString write(const PageHistory &history, ExportFormat format, QIODevice &output,
+                         const Progress &progress = {});
+    // The same into a file, replaced atomically: on any failure the file is
+    // left as it was and nothing half-written remains.
+    static QString writeFile(const PageHistory &history, ExportFormat format, const QString &fileName,
+                             const Progress &progress = {});
+};
+
+} // namespace quillane

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "history/DateReading.h"
+#include "history/HistoryPage.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QStringList>
+
+#include <optional>
+
+namespace quillane {
+
+struct PageReading {
+    HistoryPage page;
+    QVector<HistoryProblem> problems;
+};
+
+// What a page file holds: the texts of Text1..Text225, or why there are none.
+struct PageFileTexts {
+    std::optional<QStringList> texts;
+    QString error; // names the file and says why, ready to print
+};
+
+// Turns a register page's 225 field texts into transactions and notes, with
+// the problems a person should see before the page leaves the program.
+class PageReader {
+public:
+    struct Options {
+        DateOrder dateOrder = DateOrder::MonthFirst;
+        QLocale locale;
+        // The date used when no row of the page has one (the file's date).
+        QDate undatedPageDate;
+    };
+
+    static PageReading read(const QStringList &texts, const QString &name, const Options &options);
+
+    // Reads a page file; a file that is not a register page says so.
+    static PageFileTexts loadTexts(const QString &filePath);
+};
+
+} // namespace quillane

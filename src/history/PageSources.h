@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+namespace quillane {
+
+// A page to export: a page file, or the texts of a page that is on screen.
+struct PageSource {
+    QString name; // what problems and exports call the page
+    QString filePath; // empty for a page on screen
+    std::optional<QStringList> texts; // Text1..Text225 of a page on screen
+};
+
+struct PageSourceList {
+    QVector<PageSource> sources;
+    QString error; // names the path and says why nothing can be exported
+};
+
+// Every page the paths name: a file is one page, a folder gives each ".cbk"
+// file in it (not its subfolders). A path that names nothing usable, or a
+// folder without pages, is an error.
+PageSourceList collectPageSources(const QStringList &paths);
+
+} // namespace quillane

@@ -1,0 +1,226 @@
+// File > Export… on the register page, driven through the real widgets.
+#include "LoggedInApplication.h"
+#include "history/TestPages.h"
+#include "history/ExportDialog.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+// Runs step on the modal window of this name once it is up and active
+// (polling, as a user waits for a window to appear).
+void whenModal(const QString &name, std::function<void(QWidget *)> step)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, step] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != name || !modal->isVisible())
+            return;
+        // Keys go where the user's would: into the window once it is active.
+        if (QApplication::activeWindow() != modal) {
+            modal->activateWindow();
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        step(modal);
+    });
+    timer->start();
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+} // namespace
+
+class TestExportDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void exportsAfterProblemsAreAccepted_data();
+    void exportsAfterProblemsAreAccepted();
+    void cancelAtTheProblemsWritesNothing();
+    void manyPagesShowProgress();
+
+private:
+    // Alt+F, then T: the way a user reaches File > Export… from the keyboard.
+    void openExportFromMenu();
+
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pages;
+    TestFolder m_folder;
+};
+
+void TestExportDialog::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_pages = m_dir->filePath(QStringLiteral("pages"));
+    QVERIFY(QDir().mkpath(m_pages));
+    m_folder = writeChainedPages(m_pages);
+    m_app = startLoggedIn();
+    QVERIFY(m_app);
+    CommonDialog::answerNextWith(QDir(m_pages).filePath(QStringLiteral("OldPage1.cbk")));
+    m_app->registerPage()->runOpenCommand();
+    QTRY_COMPARE(m_app->registerPage()->fieldText(1), m_folder.firstStartingBalance);
+}
+
+void TestExportDialog::cleanup()
+{
+    m_app.reset();
+}
+
+void TestExportDialog::openExportFromMenu()
+{
+    frmCheck2 *page = m_app->registerPage();
+    QWidget *field = page->field(RegisterGrid::field(2, RegisterGrid::Column::Description));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnuFile"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_T);
+}
+
+void TestExportDialog::exportsAfterProblemsAreAccepted_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::addColumn<int>("formatSteps"); // Down presses in the format list from CSV
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("firstLine");
+    QTest::addColumn<int>("transactions"); // counted by marker
+    QTest::addColumn<QByteArray>("marker");
+    QTest::newRow("this page as CSV") << false << 0 << "csv"
+                                      << QByteArray("date,check number,description,payment,deposit,balance,page,row")
+                                      << 4 + 1 << QByteArray(",OldPage1.cbk,");
+    QTest::newRow("the folder as a journal") << true << 3 << "journal"
+                                             << QByteArray("; Register pages, exported by Quillane") << 4 + 31
+                                             << QByteArray("\n    ; "); // each row's page and row
+    QTest::newRow("the folder as OFX") << true << 1 << "ofx" << QByteArray("OFXHEADER:100") << 4 + 31
+                                       << QByteArray("<STMTTRN>");
+}
+
+void TestExportDialog::exportsAfterProblemsAreAccepted()
+{
+    QFETCH(bool, wholeFolder);
+    QFETCH(int, formatSteps);
+    QFETCH(QString, extension);
+    QFETCH(QByteArray, firstLine);
+    QFETCH(int, transactions);
+    QFETCH(QByteArray, marker);
+    const QString target = m_dir->filePath(QStringLiteral("out"));
+    QString problemsSeen;
+    bool dialogSeen = false;
+
+    whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
+        dialogSeen = true;
+        auto *export_ = static_cast<ExportDialog *>(dialog);
+        if (wholeFolder)
+            QTest::mouseClick(export_->exportPageFolder, Qt::LeftButton);
+        export_->exportFormat->setFocus();
+        for (int i = 0; i < formatSteps; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QCOMPARE(QFileInfo(export_->exportFileName->text()).suffix(), extension);
+        typeInto(export_->exportFileName, target + QLatin1Char('.') + extension);
+        whenModal(QStringLiteral("exportProblemsDialog"), [&](QWidget *problems) {
+            problemsSeen = problems->findChild<QPlainTextEdit *>(QStringLiteral("exportProblems"))->toPlainText();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "Export anyway"
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "Export"
+    });
+    openExportFromMenu();
+    QTRY_VERIFY(dialogSeen);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+
+    QVERIFY2(problemsSeen.contains(QStringLiteral("OldPage1.cbk, row 3: a note without an amount")),
+             qPrintable(problemsSeen));
+    QFile file(target + QLatin1Char('.') + extension);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    const QByteArray content = file.readAll();
+    QVERIFY2(content.startsWith(firstLine), content.left(200).constData());
+    QCOMPARE(int(content.count(marker)), transactions);
+}
+
+void TestExportDialog::cancelAtTheProblemsWritesNothing()
+{
+    const QString target = m_dir->filePath(QStringLiteral("nothing.csv"));
+    bool problemsSeen = false;
+    whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
+        auto *export_ = static_cast<ExportDialog *>(dialog);
+        typeInto(export_->exportFileName, target);
+        whenModal(QStringLiteral("exportProblemsDialog"), [&](QWidget *) {
+            problemsSeen = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // "Cancel"
+            whenModal(QStringLiteral("ExportDialog"), [](QWidget *) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    openExportFromMenu();
+    QTRY_VERIFY_WITH_TIMEOUT(problemsSeen, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget(), 20000);
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(QDir(m_dir->path()).entryList({QStringLiteral("nothing*")}, QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestExportDialog::manyPagesShowProgress()
+{
+    const QString folder = m_dir->filePath(QStringLiteral("many"));
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList texts
+        = pageTexts(QStringLiteral("0"), {{QStringLiteral("1"), QStringLiteral("3/1/2026"), QStringLiteral("x"), QStringLiteral("1"), {}, {}}});
+    for (int i = 0; i < 400; ++i)
+        savePage(QDir(folder).filePath(QStringLiteral("Page%1.cbk").arg(i)), texts);
+    const QString target = m_dir->filePath(QStringLiteral("many.qif"));
+    int progressSeen = 0; // the bar moves only if the window works while pages are read
+    whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
+        auto *export_ = static_cast<ExportDialog *>(dialog);
+        QTest::mouseClick(export_->exportChosenFolder, Qt::LeftButton);
+        typeInto(export_->exportFolderName, folder);
+        export_->exportFormat->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        typeInto(export_->exportFileName, target);
+        auto *watch = new QTimer(dialog);
+        connect(watch, &QTimer::timeout, [&, export_] {
+            if (export_->exportProgress->isVisible())
+                progressSeen = std::max(progressSeen, export_->exportProgress->value());
+        });
+        watch->start(1);
+        whenModal(QStringLiteral("exportProblemsDialog"), [&](QWidget *) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    openExportFromMenu();
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activeModalWidget() && QFile::exists(target), 60000);
+    QVERIFY2(progressSeen > 0, "the progress bar moved");
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(int(file.readAll().count("\n^\n")), 400);
+}
+
+QUILLANE_TEST_MAIN(TestExportDialog)
+#include "tst_exportdialog.moc"

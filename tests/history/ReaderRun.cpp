@@ -1,0 +1,45 @@
+#include "ReaderRun.h"
+
+#include <QProcess>
+
+namespace quillane::test {
+
+QString ReaderRun::describe(const QString &program) const
+{
+    return QStringLiteral("%1 (exit %2): %3 %4")
+        .arg(program)
+        .arg(exitCode)
+        .arg(QString::fromUtf8(err.left(2000)), QString::fromUtf8(out.left(2000)));
+}
+
+ReaderRun runReader(const QString &program, const QStringList &arguments, const QByteArray &input,
+                    const QStringList &environment)
+{
+    ReaderRun run;
+    QProcess process;
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString &pair : environment) {
+            const qsizetype equals = pair.indexOf(QLatin1Char('='));
+            if (equals < 0) // a bare name removes the variable
+                env.remove(pair);
+            else
+                env.insert(pair.left(equals), pair.mid(equals + 1));
+        }
+        process.setProcessEnvironment(env);
+    }
+    process.start(program, arguments);
+    run.started = process.waitForStarted(10000);
+    if (!run.started)
+        return run;
+    if (!input.isEmpty())
+        process.write(input);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+} // namespace quillane::test
