@@ -150,8 +150,15 @@ void MDIForm1::showEvent(QShowEvent *event)
 
 void MDIForm1::showFocusedControl()
 {
-    if (QWidget *focus = QApplication::focusWidget(); focus && m_mdiArea->isAncestorOf(focus))
-        m_clientArea->ensureWidgetVisible(focus);
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_mdiArea->isAncestorOf(focus))
+        return;
+    // The whole control and a little around it, not just its text cursor
+    // (which is all that ensureWidgetVisible looks after in a text field).
+    constexpr int kMargin = 20;
+    const QRect place(focus->mapTo(m_mdiArea, QPoint(0, 0)), focus->size());
+    m_clientArea->ensureVisible(
+        place.center().x(), place.center().y(), place.width() / 2 + kMargin, place.height() / 2 + kMargin);
 }
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)

@@ -28,13 +28,13 @@ using namespace quillane;
 namespace {
 
 // Screens side by side: a desktop monitor where every size fits, the usual
-// budget laptop, a 1920 x 1080 laptop at 150 % scaling, and a netbook on
-// which even the register page scrolls.
+// budget laptop, a 1920 x 1080 laptop at 150 % scaling, and a 1024 x 600
+// netbook less its panel, on which even the register page scrolls.
 const QList<test::OffscreenScreen> kScreens = {
     { QStringLiteral("desktop"), QRect(0, 0, 1920, 1200) },
     { QStringLiteral("laptop"), QRect(1920, 0, 1366, 768) },
     { QStringLiteral("scaled"), QRect(3286, 0, 1280, 720) },
-    { QStringLiteral("netbook"), QRect(4566, 0, 1024, 600) },
+    { QStringLiteral("netbook"), QRect(4566, 0, 1024, 560) },
 };
 
 QScreen *screenNamed(const QString &name)
@@ -263,7 +263,9 @@ void TestScreenFit::tabKeepsTheFocusedFieldInView()
             continue; // a control the page keeps off its visible part, at any size
         if (!seenAtFirst.contains(place))
             wasHidden = focus;
-        QTRY_VERIFY2(seenPart(frame).contains(inFrame(frame, focus)), qPrintable(focus->objectName()));
+        QTRY_VERIFY2(seenPart(frame).contains(inFrame(frame, focus)),
+            qPrintable(focus->objectName() + " at " + describe(inFrame(frame, focus)) + " in "
+                + describe(place) + ", seen " + describe(seenPart(frame))));
     }
     QVERIFY(wasHidden);
     QVERIFY(frame->clientArea()->verticalScrollBar()->value() > 0);
