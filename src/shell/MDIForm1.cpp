@@ -7,11 +7,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QWindow>
 
@@ -99,13 +101,25 @@ void MDIForm1::fitToScreen()
     const int menuHeight = menuBar()->isHidden() ? 0 : menuBar()->heightForWidth(m_requestedSize.width());
     m_mdiArea->setMinimumSize(m_requestedSize.width(), std::max(0, m_requestedSize.height() - menuHeight));
 
+    if (isMaximized() || isFullScreen())
+        return; // the window system sizes it
     const QScreen *current = screen();
     if (!current) {
         resize(m_requestedSize);
         return;
     }
-    setGeometry(clientGeometryInside(
-        geometry().topLeft(), m_requestedSize, windowFrameMargins(this), current->availableGeometry()));
+    const QMargins frame = windowFrameMargins(this);
+    const QRect area = current->availableGeometry();
+    // Where one way is cut, the scroll bar for it takes room the other way:
+    // asked for too, so that a second bar is needed only when that runs out.
+    const QSize room = area.size().shrunkBy(frame);
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_clientArea);
+    QSize size = m_requestedSize;
+    if (size.height() > room.height())
+        size.rwidth() += bar;
+    if (size.width() > room.width())
+        size.rheight() += bar;
+    setGeometry(clientGeometryInside(geometry().topLeft(), size, frame, area));
 }
 
 void MDIForm1::followScreen(QScreen *screen)
@@ -136,8 +150,15 @@ void MDIForm1::showEvent(QShowEvent *event)
 
 void MDIForm1::showFocusedControl()
 {
-    if (QWidget *focus = QApplication::focusWidget(); focus && m_mdiArea->isAncestorOf(focus))
-        m_clientArea->ensureWidgetVisible(focus);
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !m_mdiArea->isAncestorOf(focus))
+        return;
+    // The whole control and a little around it, not just its text cursor
+    // (which is all that ensureWidgetVisible looks after in a text field).
+    constexpr int kMargin = 20;
+    const QRect place(focus->mapTo(m_mdiArea, QPoint(0, 0)), focus->size());
+    m_clientArea->ensureVisible(
+        place.center().x(), place.center().y(), place.width() / 2 + kMargin, place.height() / 2 + kMargin);
 }
 
 bool MDIForm1::eventFilter(QObject *watched, QEvent *event)

@@ -27,12 +27,14 @@ using namespace quillane;
 
 namespace {
 
-// Three screens side by side: a desktop monitor where every size fits, the
-// usual budget laptop, and a 1920 x 1080 laptop at 150 % scaling.
+// Screens side by side: a desktop monitor where every size fits, the usual
+// budget laptop, a 1920 x 1080 laptop at 150 % scaling, and a 1024 x 600
+// netbook less its panel, on which even the register page scrolls.
 const QList<test::OffscreenScreen> kScreens = {
     { QStringLiteral("desktop"), QRect(0, 0, 1920, 1200) },
     { QStringLiteral("laptop"), QRect(1920, 0, 1366, 768) },
     { QStringLiteral("scaled"), QRect(3286, 0, 1280, 720) },
+    { QStringLiteral("netbook"), QRect(4566, 0, 1024, 560) },
 };
 
 QScreen *screenNamed(const QString &name)
@@ -114,6 +116,7 @@ private slots:
     void cleanup();
     void frameLiesInsideTheScreen_data();
     void frameLiesInsideTheScreen();
+    void tabKeepsTheFocusedFieldInView();
     void endOnTheSliderShowsItsLowestOffset();
     void wheelScrollsThePage();
     void movingToAnotherScreenFitsAnew();
@@ -223,6 +226,9 @@ void TestScreenFit::frameLiesInsideTheScreen()
     else
         QCOMPARE(frame->size(), asked);
     QCOMPARE(anyScrollBarShown(frame->clientArea()), scrolls);
+    // every page's width fits these screens: the frame makes room for the
+    // vertical bar rather than needing a horizontal one too
+    QVERIFY(!frame->clientArea()->horizontalScrollBar()->isVisible());
 
     // the page keeps its own size and place; the area scrolls over what
     // the frame would show at the size asked for
@@ -231,6 +237,38 @@ void TestScreenFit::frameLiesInsideTheScreen()
     QCOMPARE(frame->mdiArea()->width(), std::max(asked.width(), frame->clientArea()->viewport()->width()));
     QCOMPARE(frame->mdiArea()->height() + frame->menuBar()->height(),
         std::max(asked.height(), frame->clientArea()->viewport()->height() + frame->menuBar()->height()));
+}
+
+void TestScreenFit::tabKeepsTheFocusedFieldInView()
+{
+    QWidget *page = showOn(QStringLiteral("netbook"), Page::Register);
+    QVERIFY(page);
+    MDIForm1 *frame = m_app->frame();
+    QTRY_VERIFY(frame->clientArea()->verticalScrollBar()->isVisible());
+    QWidget *first = m_pages->registerPage()->field(1);
+    QTest::mouseClick(first, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), first);
+
+    // on through the rows to a field that stood below the frame's edge (in
+    // the scrolled area's own coordinates, which scrolling does not move)
+    QWidget *area = frame->mdiArea();
+    const QRect seenAtFirst(-area->pos(), frame->clientArea()->viewport()->size());
+    QWidget *wasHidden = nullptr;
+    for (int stop = 0; stop < 300 && !wasHidden; ++stop) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY(focus && page->isAncestorOf(focus));
+        const QRect place(focus->mapTo(area, QPoint(0, 0)), focus->size());
+        if (!area->rect().contains(place))
+            continue; // a control the page keeps off its visible part, at any size
+        if (!seenAtFirst.contains(place))
+            wasHidden = focus;
+        QTRY_VERIFY2(seenPart(frame).contains(inFrame(frame, focus)),
+            qPrintable(focus->objectName() + " at " + describe(inFrame(frame, focus)) + " in "
+                + describe(place) + ", seen " + describe(seenPart(frame))));
+    }
+    QVERIFY(wasHidden);
+    QVERIFY(frame->clientArea()->verticalScrollBar()->value() > 0);
 }
 
 void TestScreenFit::endOnTheSliderShowsItsLowestOffset()

@@ -1,4 +1,4 @@
-#include "../app/LoggedInApplication.h"
+#include "app/LoggedInApplication.h"
 #include "PrintSandbox.h"
 #include "app/Application.h"
 #include "app/PageNavigator.h"
@@ -9,6 +9,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -33,10 +36,13 @@ QScreen *screenNamed(const QString &name)
     return nullptr;
 }
 
-QStringList wordLines(const QString &pdf)
+// The words of the sheet with their places, but those inside `skipPoints`.
+QStringList wordLines(const QString &pdf, const QRectF &skipPoints)
 {
     QStringList lines;
-    for (const PdfWord &word : PrintSandbox::words(pdf))
+    for (const PdfWord &word : PrintSandbox::words(pdf)) {
+        if (skipPoints.contains(word.box.center()))
+            continue;
         lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
                      .arg(word.page)
                      .arg(word.box.x(), 0, 'f', 1)
@@ -44,7 +50,18 @@ QStringList wordLines(const QString &pdf)
                      .arg(word.box.width(), 0, 'f', 1)
                      .arg(word.box.height(), 0, 'f', 1)
                      .arg(word.text);
+    }
     return lines;
+}
+
+// The sheet at 100 dpi, blank over `skipPoints`.
+QImage sheetPicture(const QString &pdf, const QRectF &skipPoints)
+{
+    QImage picture = PrintSandbox::renderRegion(pdf, 100, QRect(0, 0, 850, 1100)); // Letter
+    const qreal scale = 100.0 / 72;
+    QPainter painter(&picture);
+    painter.fillRect(QRectF(skipPoints.topLeft() * scale, skipPoints.size() * scale), Qt::white);
+    return picture;
 }
 
 } // namespace
@@ -109,11 +126,15 @@ void TestBookletPrintScreens::smallScreenPrintsTheWholePage()
     QVERIFY(!small.isEmpty());
     QVERIFY(scrolled);
 
-    const QStringList expected = wordLines(large);
+    // Only the screen's resolution, which the window shows in light grey
+    // and prints as it shows, may differ between the two sheets.
+    const QWidget *resolution = app->pages()->shadedBooklet()->Restxt;
+    const QRectF skip = QRectF(resolution->geometry()).adjusted(-4, -4, 4, 4);
+    const QRectF skipPoints(skip.topLeft() * 0.75, skip.size() * 0.75); // 96 dpi to points
+    const QStringList expected = wordLines(large, skipPoints);
     QVERIFY(expected.size() > 20); // the grid's titles and the slider's scale
-    QCOMPARE(wordLines(small), expected);
-    const QRect sheet(0, 0, 850, 1100); // Letter at 100 dpi
-    QCOMPARE(PrintSandbox::renderRegion(small, 100, sheet), PrintSandbox::renderRegion(large, 100, sheet));
+    QCOMPARE(wordLines(small, skipPoints), expected);
+    QCOMPARE(sheetPicture(small, skipPoints), sheetPicture(large, skipPoints));
 }
 
 QUILLANE_TEST_MAIN_PREPARED(TestBookletPrintScreens, quillane::test::useOffscreenScreens(kScreens))
