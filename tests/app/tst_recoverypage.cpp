@@ -235,7 +235,17 @@ void TestRecoveryPage::cardPageIsNeverCopied()
     const QString secret = QStringLiteral("4111111111111111");
     typeInto(card->field(2), secret);
     QTest::qWait(kPastThePause);
-    QTest::keyClick(card->field(2), Qt::Key_E, Qt::ControlModifier); // File > Exit ends everything
+    // File > Exit ends everything; the typed row is offered for saving first,
+    // and discarding it leaves it nowhere.
+    m_boxes->answerNext(QMessageBox::Discard);
+    // An earlier test's application ended by QCoreApplication::exit() with no
+    // loop running, which makes every later event loop (the question's too)
+    // end at once; a turn of the application's own loop clears that.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    QTest::keyClick(card->field(2), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(m_boxes->seen().size(), 1);
+    QCOMPARE(m_boxes->seen()[0].text, QStringLiteral("Save changes to the card table?"));
     QVERIFY(m_app->hasEnded());
 
     QVERIFY(!PageRecoveryFile().exists());
