@@ -115,10 +115,16 @@ void MDIForm1::fitToScreen()
     const QSize room = area.size().shrunkBy(frame);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_clientArea);
     QSize size = m_requestedSize;
-    if (size.height() > room.height())
+    const bool heightCut = size.height() > room.height();
+    if (heightCut)
         size.rwidth() += bar;
-    if (size.width() > room.width())
+    const bool widthCut = size.width() > room.width();
+    if (widthCut)
         size.rheight() += bar;
+    // Bars only where the frame is cut: shown "as needed" alone, a bar that
+    // came up while the frame was still growing would keep itself needed.
+    m_clientArea->setVerticalScrollBarPolicy(heightCut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    m_clientArea->setHorizontalScrollBarPolicy(widthCut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setGeometry(clientGeometryInside(geometry().topLeft(), size, frame, area));
 }
 
