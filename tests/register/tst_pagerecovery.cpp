@@ -389,7 +389,7 @@ void TestPageRecovery::leftCopyIsHeldWhileUnanswered()
         QVERIFY(!file.exists());
         // What was typed meanwhile is this run's own and gets its copy.
         if (pageChangesMeanwhile)
-            QTRY_COMPARE(file.read()->texts.at(3), QStringLiteral("typed while asked"));
+            QTRY_COMPARE(file.read().value_or(RecoveryCopy()).texts.value(3), QStringLiteral("typed while asked"));
         else
             QTest::qWait(3 * kShortPause.count());
         QCOMPARE(file.exists(), pageChangesMeanwhile);
