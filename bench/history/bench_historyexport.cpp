@@ -60,12 +60,9 @@ bool writePages(const QString &folder)
 
 QString exportFolder(const QString &folder, ExportFormat format, const QString &output)
 {
-    const PageSourceList sources = collectPageSources({folder});
-    if (!sources.error.isEmpty())
-        return sources.error;
     PageReader::Options options;
     options.dateOrder = DateOrder::MonthFirst;
-    const PageHistory history = PageHistory::scan(sources.sources, options);
+    const PageHistory history = PageHistory::scanPaths({folder}, options);
     if (!history.ok())
         return history.error();
     return HistoryExport::writeFile(history, format, output);

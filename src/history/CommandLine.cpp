@@ -128,12 +128,9 @@ int runExport(const QStringList &arguments, std::FILE *out, std::FILE *err)
     if (!parsed.error.isEmpty())
         return fail(err, parsed.error + QStringLiteral("\nTry 'quillane --help'."));
 
-    const PageSourceList sources = collectPageSources(parsed.paths);
-    if (!sources.error.isEmpty())
-        return fail(err, sources.error);
     PageReader::Options options;
     options.dateOrder = parsed.dateOrder.value_or(dateOrderOf(options.locale));
-    const PageHistory history = PageHistory::scan(sources.sources, options);
+    const PageHistory history = PageHistory::scanPaths(parsed.paths, options);
     if (!history.ok())
         return fail(err, history.error());
 

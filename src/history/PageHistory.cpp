@@ -27,6 +27,18 @@ PageReading readSource(const PageSource &source, const PageReader::Options &opti
 
 } // namespace
 
+PageHistory PageHistory::scanPaths(const QStringList &paths, const PageReader::Options &options)
+{
+    const PageSourceList list = collectPageSources(paths);
+    if (!list.error.isEmpty()) {
+        PageHistory history;
+        history.m_options = options;
+        history.m_error = list.error;
+        return history;
+    }
+    return scan(list.sources, options);
+}
+
 PageHistory PageHistory::scan(const QVector<PageSource> &sources, const PageReader::Options &options,
                               const Progress &progress)
 {

@@ -38,6 +38,9 @@ public:
     // be read at all, or when progress asks to stop.
     static PageHistory scan(const QVector<PageSource> &sources, const PageReader::Options &options,
                             const Progress &progress = {});
+    // The same for the page files and folders named (a folder stands for
+    // every page in it); a path that names no pages is the error.
+    static PageHistory scanPaths(const QStringList &paths, const PageReader::Options &options);
 
     bool ok() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }

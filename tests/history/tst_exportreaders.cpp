@@ -94,12 +94,9 @@ void TestExportReaders::init()
 
 QString TestExportReaders::exportPages(ExportFormat format, const QString &name, const QStringList &paths)
 {
-    const PageSourceList sources = collectPageSources(paths);
-    if (!sources.error.isEmpty())
-        return sources.error;
     PageReader::Options options;
     options.dateOrder = DateOrder::MonthFirst;
-    const PageHistory history = PageHistory::scan(sources.sources, options);
+    const PageHistory history = PageHistory::scanPaths(paths, options);
     if (!history.ok())
         return history.error();
     return HistoryExport::writeFile(history, format, m_dir->filePath(name));
