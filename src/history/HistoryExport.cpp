@@ -35,28 +35,31 @@ ExportSummary HistoryExport::summaryOf(const PageHistory &history)
     return summary;
 }
 
-QString HistoryExport::write(const PageHistory &history, ExportFormat format, QIODevice &output,
-                             const Progress &progress)
+namespace {
+
+using PageAt = std::function<std::optional<HistoryPage>(int index, QString *error)>;
+
+QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt, ExportFormat format,
+                  QIODevice &output, const HistoryExport::Progress &progress)
 {
     const std::unique_ptr<ExportWriter> writer = ExportWriter::create(format);
     const auto put = [&output](const QByteArray &bytes) {
         return bytes.isEmpty() || writeFully(output, bytes.constData(), bytes.size());
     };
     const QString writeError = QStringLiteral("the export could not be written: %1");
-    if (!put(writer->begin(summaryOf(history))))
+    if (!put(writer->begin(summary)))
         return writeError.arg(output.errorString());
     std::optional<Decimal> previousLast;
-    const int total = int(history.pages().size());
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total))
             return QStringLiteral("the export was stopped");
         QString error;
-        const PageReading reading = history.readPage(i, &error);
-        if (!error.isEmpty())
+        const std::optional<HistoryPage> page = pageAt(i, &error);
+        if (!page)
             return error;
-        if (!put(writer->page(reading.page, previousLast)))
+        if (!put(writer->page(*page, previousLast)))
             return writeError.arg(output.errorString());
-        previousLast = reading.page.lastBalance;
+        previousLast = page->lastBalance;
     }
     if (!put(writer->end()))
         return writeError.arg(output.errorString());
@@ -65,13 +68,13 @@ QString HistoryExport::write(const PageHistory &history, ExportFormat format, QI
     return {};
 }
 
-QString HistoryExport::writeFile(const PageHistory &history, ExportFormat format, const QString &fileName,
-                                 const Progress &progress)
+// Written whole or not at all: on any failure the file is left as it was.
+QString writeAtomically(const QString &fileName, const std::function<QString(QIODevice &)> &write)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    const QString error = write(history, format, file, progress);
+    const QString error = write(file);
     if (!error.isEmpty()) {
         file.cancelWriting();
         return error;
@@ -79,6 +82,51 @@ QString HistoryExport::writeFile(const PageHistory &history, ExportFormat format
     if (!file.commit())
         return QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
     return {};
+}
+
+} // namespace
+
+QString HistoryExport::write(const PageHistory &history, ExportFormat format, QIODevice &output,
+                             const Progress &progress)
+{
+    const PageAt pageAt = [&history](int index, QString *error) -> std::optional<HistoryPage> {
+        PageReading reading = history.readPage(index, error);
+        if (!error->isEmpty())
+            return std::nullopt;
+        return std::move(reading.page);
+    };
+    return writeEach(summaryOf(history), int(history.pages().size()), pageAt, format, output, progress);
+}
+
+QString HistoryExport::writeFile(const PageHistory &history, ExportFormat format, const QString &fileName,
+                                 const Progress &progress)
+{
+    return writeAtomically(fileName, [&](QIODevice &file) { return write(history, format, file, progress); });
+}
+
+ExportSummary HistoryExport::summaryOf(const QVector<HistoryPage> &pages)
+{
+    ExportSummary summary;
+    summary.currency = currencyCode();
+    for (const HistoryPage &page : pages) {
+        if (!page.firstDate().isValid())
+            continue;
+        if (!summary.firstDate.isValid() || page.firstDate() < summary.firstDate)
+            summary.firstDate = page.firstDate();
+        if (!summary.lastDate.isValid() || page.lastDate() > summary.lastDate)
+            summary.lastDate = page.lastDate();
+    }
+    if (!pages.isEmpty())
+        summary.finalBalance = pages.last().lastBalance;
+    return summary;
+}
+
+QString HistoryExport::writePagesFile(const QVector<HistoryPage> &pages, ExportFormat format, const QString &fileName)
+{
+    const PageAt pageAt = [&pages](int index, QString *) -> std::optional<HistoryPage> { return pages.at(index); };
+    return writeAtomically(fileName, [&](QIODevice &file) {
+        return writeEach(summaryOf(pages), int(pages.size()), pageAt, format, file, {});
+    });
 }
 
 } // namespace quillane

@@ -22,6 +22,10 @@ public:
     // left as it was and nothing half-written remains.
     static QString writeFile(const PageHistory &history, ExportFormat format, const QString &fileName,
                              const Progress &progress = {});
+
+    // Pages already read, in their order: what a search left of the history.
+    static ExportSummary summaryOf(const QVector<HistoryPage> &pages);
+    static QString writePagesFile(const QVector<HistoryPage> &pages, ExportFormat format, const QString &fileName);
 };
 
 } // namespace quillane

@@ -1,11 +1,5 @@
 #include "history/PageHistory.h"
 
-#include <QCollator>
-#include <QFileInfo>
-
-#include <algorithm>
-#include <numeric>
-
 namespace quillane {
 namespace {
 
@@ -13,16 +7,7 @@ PageReading readSource(const PageSource &source, const PageReader::Options &opti
 {
     if (source.texts)
         return PageReader::read(*source.texts, source.name, options);
-    const PageFileTexts file = PageReader::loadTexts(source.filePath);
-    if (!file.texts) {
-        *error = file.error;
-        return {};
-    }
-    PageReader::Options withFileDate = options;
-    withFileDate.undatedPageDate = QFileInfo(source.filePath).lastModified().date();
-    PageReading reading = PageReader::read(*file.texts, source.name, withFileDate);
-    reading.page.filePath = source.filePath;
-    return reading;
+    return PageReader::readFile(source.filePath, source.name, options, error);
 }
 
 } // namespace
@@ -65,30 +50,16 @@ PageHistory PageHistory::scan(const QVector<PageSource> &sources, const PageRead
     if (progress)
         progress(int(sources.size()), int(sources.size()));
 
-    QCollator byName;
-    byName.setNumericMode(true); // OldPage2 before OldPage10
-    QVector<int> order(summaries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const PageSummary &pa = summaries.at(a);
-        const PageSummary &pb = summaries.at(b);
-        if (pa.firstDate.isValid() != pb.firstDate.isValid())
-            return pa.firstDate.isValid();
-        if (pa.firstDate != pb.firstDate)
-            return pa.firstDate < pb.firstDate;
-        return byName.compare(pa.source.name, pb.source.name) < 0;
-    });
+    QVector<PageOrderKey> keys;
+    keys.reserve(summaries.size());
+    for (const PageSummary &page : summaries)
+        keys.append({page.source.name, page.firstDate, page.startingBalance, page.lastBalance});
+    const QVector<int> order = orderPages(keys);
     for (int index : order) {
         history.m_pages.append(summaries.at(index));
         history.m_pageProblems.append(problems.at(index));
     }
-    for (int i = 1; i < history.m_pages.size(); ++i) {
-        const PageSummary &before = history.m_pages.at(i - 1);
-        const PageSummary &page = history.m_pages.at(i);
-        if (before.lastBalance != page.startingBalance)
-            history.m_chainBreaks.append(
-                {before.source.name, page.source.name, before.lastBalance, page.startingBalance});
-    }
+    history.m_chainBreaks = findChainBreaks(keys, order);
     return history;
 }
 
@@ -98,10 +69,7 @@ QVector<HistoryProblem> PageHistory::problems() const
     for (const QVector<HistoryProblem> &page : m_pageProblems)
         all += page;
     for (const ChainBreak &chainBreak : m_chainBreaks)
-        all.append({chainBreak.page, 0,
-                    QStringLiteral("starts at %1, but %2 ends at %3 (a break in the chain of pages)")
-                        .arg(chainBreak.startingBalance.toString(2), chainBreak.previousPage,
-                             chainBreak.previousLastBalance.toString(2))});
+        all.append({chainBreak.page, 0, chainBreak.text()});
     return all;
 }
 

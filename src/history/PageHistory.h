@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/PageOrder.h"
 #include "history/PageReader.h"
 #include "history/PageSources.h"
 
@@ -16,14 +17,6 @@ struct PageSummary {
     Decimal lastBalance;
     int transactionCount = 0;
     int noteCount = 0;
-};
-
-// A page that does not start where the page before it ended.
-struct ChainBreak {
-    QString previousPage;
-    QString page;
-    Decimal previousLastBalance;
-    Decimal startingBalance;
 };
 
 // The pages of an export in their order (first date, then name; pages

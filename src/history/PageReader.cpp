@@ -204,4 +204,18 @@ PageFileTexts PageReader::loadTexts(const QString &filePath)
     return {std::move(texts), {}};
 }
 
+PageReading PageReader::readFile(const QString &filePath, const QString &name, const Options &options, QString *error)
+{
+    const PageFileTexts file = loadTexts(filePath);
+    if (!file.texts) {
+        *error = file.error;
+        return {};
+    }
+    Options withFileDate = options;
+    withFileDate.undatedPageDate = QFileInfo(filePath).lastModified().date();
+    PageReading reading = read(*file.texts, name, withFileDate);
+    reading.page.filePath = filePath;
+    return reading;
+}
+
 } // namespace quillane

@@ -37,6 +37,10 @@ public:
 
     // Reads a page file; a file that is not a register page says so.
     static PageFileTexts loadTexts(const QString &filePath);
+    // A page file read and turned into transactions; a page without any date
+    // takes the file's date. Error set (and nothing read) when the file is
+    // not a page.
+    static PageReading readFile(const QString &filePath, const QString &name, const Options &options, QString *error);
 };
 
 } // namespace quillane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "history/FolderPages.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+class QFileSystemWatcher;
+class QTimer;
+
+namespace quillane {
+
+// Reads a folder's pages on a worker thread and hands them over in batches,
+// then watches the folder: when a page file is saved there (by this program
+// or any other), the files that changed are read again, soon after the last
+// change. Only changed files are read; an unchanged folder costs nothing.
+class HistoryLoader : public QObject {
+    Q_OBJECT
+public:
+    // How long after a change the folder is looked at again: writers replace
+    // files in steps (temporary file, rename), and one look should see them done.
+    static constexpr int kSettleMs = 150;
+
+    explicit HistoryLoader(QObject *parent = nullptr);
+    ~HistoryLoader() override;
+
+    // Starts reading the folder; pages already known with these stamps are
+    // not read again. A load under way is stopped first.
+    void load(const QString &folder, const FolderPages::Stamps &known, const PageReader::Options &options);
+    bool isLoading() const { return m_worker != nullptr; }
+    QString folder() const { return m_folder; }
+
+signals:
+    void pagesRead(QVector<quillane::FolderPage> pages, int done, int total);
+    // Every page file the folder holds now; error set when it cannot be listed.
+    void loaded(const quillane::FolderScan &scan);
+    // A file in the folder changed: the caller reloads with its stamps.
+    void folderChanged();
+
+private:
+    void stop();
+    void watch(const QStringList &files);
+
+    QString m_folder;
+    QPointer<QThread> m_worker;
+    std::shared_ptr<std::atomic_bool> m_stop;
+    QFileSystemWatcher *m_watcher;
+    QTimer *m_settle;
+};
+
+} // namespace quillane

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "history/HistoryLedger.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QLocale>
+
+namespace quillane {
+
+// The history's transactions and warnings as a table, through the search and
+// date range, sorted by any column. Holds only the order of the rows shown;
+// the figures stay in the ledger.
+class HistoryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column { Date, Page, Row, CheckNumber, Description, Payment, Deposit, Balance, ColumnCount };
+    static constexpr QRgb kWarningColour = 0xFFE9A0;
+
+    explicit HistoryTableModel(const HistoryLedger &ledger, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    void sort(int column, Qt::SortOrder order) override;
+
+    // The ledger changed: every row is read again, in the same sort.
+    void ledgerChanged();
+    void setFilter(const HistoryFilter &filter);
+    const HistoryFilter &filter() const { return m_filter; }
+    const HistorySelection &selection() const { return m_selection; }
+
+    int entryAt(int row) const { return m_selection.entries.at(row); }
+    int rowOfEntry(int entry) const { return int(m_selection.entries.indexOf(entry)); }
+
+signals:
+    // The rows shown changed (search, range, sort or new pages).
+    void selectionChanged();
+
+private:
+    void reselect();
+    bool lessThan(int a, int b) const;
+    QString displayText(int entry, int column) const;
+
+    const HistoryLedger &m_ledger;
+    QLocale m_locale;
+    HistoryFilter m_filter;
+    int m_sortColumn = -1; // -1: the ledger's own order
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QVector<int> m_sorted; // every entry, in the sort asked for
+    HistorySelection m_selection;
+};
+
+} // namespace quillane
