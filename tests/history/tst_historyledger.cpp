@@ -1,0 +1,264 @@
+#include "TestPages.h"
+#include "common/AmountReading.h"
+#include "history/HistoryLedger.h"
+#include "history/HistoryLoader.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+PageReader::Options monthFirst()
+{
+    PageReader::Options options;
+    options.dateOrder = DateOrder::MonthFirst;
+    options.locale = QLocale(QStringLiteral("en_US"));
+    return options;
+}
+
+// A ledger filled as the window fills it: the folder's pages, in batches.
+HistoryLedger readFolder(const QString &folder)
+{
+    HistoryLedger ledger;
+    const FolderScan scan = FolderPages::scan(folder, {}, monthFirst(), [&](QVector<FolderPage> pages, int, int) {
+        ledger.addPages(std::move(pages));
+        return true;
+    });
+    ledger.keepOnly(scan.present);
+    return ledger;
+}
+
+Decimal amount(const char *text)
+{
+    const AmountReading reading = readAmount(QString::fromLatin1(text));
+    return reading.value;
+}
+
+// Three pages: the second starts 20.00 above where the first ends.
+void writeBrokenChain(const QString &folder)
+{
+    savePage(folder + QStringLiteral("/Page1.cbk"),
+             pageTexts(QStringLiteral("100"), {{QStringLiteral("101"), QStringLiteral("1/5/2026"), QStringLiteral("Dentist"),
+                                                QStringLiteral("86.42"), {}, {}},
+                                               {{}, QStringLiteral("1/20/2026"), QStringLiteral("Pay"), {},
+                                                QStringLiteral("500"), {}}}));
+    savePage(folder + QStringLiteral("/Page2.cbk"),
+             pageTexts(QStringLiteral("533.58"), {{QStringLiteral("102"), QStringLiteral("2/3/2026"),
+                                                   QStringLiteral("Groceries"), QStringLiteral("40"), {}, {}}}));
+    savePage(folder + QStringLiteral("/Page3.cbk"),
+             pageTexts(QStringLiteral("493.58"), {{{}, QStringLiteral("3/9/2026"), QStringLiteral("dentist again"),
+                                                   QStringLiteral("120"), {}, {}},
+                                                  {{}, QStringLiteral("3/30/2026"), QStringLiteral("Pay"), {},
+                                                   QStringLiteral("500"), {}}}));
+}
+
+} // namespace
+
+class TestHistoryLedger : public QObject {
+    Q_OBJECT
+private slots:
+    void folders_data();
+    void folders();
+    void search_data();
+    void search();
+    void totalsByMonthAndYear();
+    void shownPagesOfAPartialPage();
+    void savedFileIsFollowed();
+};
+
+void TestHistoryLedger::folders_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<int>("chainBreaks");
+    QTest::addColumn<int>("problems");
+    QTest::addColumn<QString>("paidOut");
+    QTest::addColumn<QString>("paidIn");
+
+    QTest::newRow("three pages, one chain break") << "broken" << 3 << 5 << 1 << 0 << "246.42" << "1000";
+    QTest::newRow("unreadable dates") << "baddates" << 1 << 2 << 0 << 2 << "30" << "0";
+    QTest::newRow("empty folder") << "empty" << 0 << 0 << 0 << 0 << "0" << "0";
+    QTest::newRow("200 pages") << "many" << 200 << 200 * 31 << 0 << 0 << "6200" << "0";
+    QTest::newRow("a file that is not a page") << "foreign" << 1 << 0 << 0 << 1 << "0" << "0";
+}
+
+void TestHistoryLedger::folders()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    if (kind == QLatin1String("broken")) {
+        writeBrokenChain(folder);
+    } else if (kind == QLatin1String("baddates")) {
+        savePage(folder + QStringLiteral("/Odd.cbk"),
+                 pageTexts(QStringLiteral("50"), {{{}, QStringLiteral("31/31/2026"), QStringLiteral("A"),
+                                                   QStringLiteral("10"), {}, {}},
+                                                  {{}, QStringLiteral("someday"), QStringLiteral("B"),
+                                                   QStringLiteral("20"), {}, {}}}));
+    } else if (kind == QLatin1String("many")) {
+        // Each page spends 31.00 from where the one before ended.
+        for (int page = 0; page < 200; ++page) {
+            QVector<TestRow> rows;
+            const QDate month = QDate(2020, 1, 1).addMonths(page);
+            for (int row = 0; row < 31; ++row)
+                rows.append({{}, month.addDays(row).toString(QStringLiteral("M/d/yyyy")),
+                             QStringLiteral("Item %1").arg(row), QStringLiteral("1"), {}, {}});
+            savePage(folder + QStringLiteral("/Page%1.cbk").arg(page),
+                     pageTexts(QString::number(10000 - 31 * page), rows));
+        }
+    } else if (kind == QLatin1String("foreign")) {
+        QFile file(folder + QStringLiteral("/Notes.cbk"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("not a page\n");
+    }
+
+    const HistoryLedger ledger = readFolder(folder);
+    QTEST(ledger.pageCount(), "pages");
+    QTEST(ledger.transactionCount(), "transactions");
+    QTEST(int(ledger.chainBreaks().size()), "chainBreaks");
+    const HistorySelection all = ledger.select({});
+    QCOMPARE(all.transactionCount, ledger.transactionCount());
+    QFETCH(int, problems);
+    QFETCH(int, chainBreaks);
+    QCOMPARE(all.warningCount, problems + chainBreaks);
+    QFETCH(QString, paidOut);
+    QFETCH(QString, paidIn);
+    QCOMPARE(all.paidOut, amount(paidOut.toLatin1()));
+    QCOMPARE(all.paidIn, amount(paidIn.toLatin1()));
+    if (kind == QLatin1String("many")) {
+        // Pages named 2, 10, 100 still come in the order of their dates.
+        QCOMPARE(ledger.page(10).page.name, QStringLiteral("Page10.cbk"));
+        QCOMPARE(ledger.page(199).page.lastBalance, amount("3800"));
+    }
+}
+
+void TestHistoryLedger::search_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<int>("warnings");
+    QTest::addColumn<QString>("paidOut");
+    QTest::addColumn<QString>("paidIn");
+
+    QTest::newRow("everything") << "" << QDate() << QDate() << 5 << 1 << "246.42" << "1000";
+    QTest::newRow("description, any case") << "DENTIST" << QDate() << QDate() << 2 << 0 << "206.42" << "0";
+    QTest::newRow("an amount as typed") << "86.42" << QDate() << QDate() << 1 << 0 << "86.42" << "0";
+    QTest::newRow("an amount, other digits") << "$500.00" << QDate() << QDate() << 2 << 0 << "0" << "1000";
+    QTest::newRow("check number") << "102" << QDate() << QDate() << 1 << 0 << "40" << "0";
+    QTest::newRow("blanks around") << "  pay " << QDate() << QDate() << 2 << 0 << "0" << "1000";
+    QTest::newRow("nothing matches") << "plumber" << QDate() << QDate() << 0 << 0 << "0" << "0";
+    QTest::newRow("the chain break by its words") << "chain" << QDate() << QDate() << 0 << 1 << "0" << "0";
+    QTest::newRow("February") << "" << QDate(2026, 2, 1) << QDate(2026, 2, 28) << 1 << 1 << "40" << "0";
+    QTest::newRow("from a date on") << "" << QDate(2026, 3, 9) << QDate() << 2 << 0 << "120" << "500";
+    QTest::newRow("up to a date, both ends kept") << "" << QDate() << QDate(2026, 1, 20) << 2 << 0 << "86.42" << "500";
+    QTest::newRow("search within a range") << "dentist" << QDate(2026, 3, 1) << QDate() << 1 << 0 << "120" << "0";
+}
+
+void TestHistoryLedger::search()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QTemporaryDir dir;
+    writeBrokenChain(dir.path());
+    const HistoryLedger ledger = readFolder(dir.path());
+    const HistorySelection selection = ledger.select({text, from, to});
+    QTEST(selection.transactionCount, "transactions");
+    QTEST(selection.warningCount, "warnings");
+    QFETCH(QString, paidOut);
+    QFETCH(QString, paidIn);
+    QCOMPARE(selection.paidOut, amount(paidOut.toLatin1()));
+    QCOMPARE(selection.paidIn, amount(paidIn.toLatin1()));
+    QCOMPARE(selection.net(), amount(paidIn.toLatin1()).minus(amount(paidOut.toLatin1())).value());
+}
+
+void TestHistoryLedger::totalsByMonthAndYear()
+{
+    QTemporaryDir dir;
+    writeBrokenChain(dir.path());
+    const HistoryLedger ledger = readFolder(dir.path());
+    const QVector<PeriodTotal> months = ledger.totals(ledger.select({}), TotalsPeriod::Month);
+    QCOMPARE(months.size(), 3);
+    QCOMPARE(months.at(0).start, QDate(2026, 1, 1));
+    QCOMPARE(months.at(0).paidOut, amount("86.42"));
+    QCOMPARE(months.at(0).paidIn, amount("500"));
+    QCOMPARE(months.at(0).closingBalance, amount("513.58"));
+    QCOMPARE(months.at(1).closingBalance, amount("493.58"));
+    QCOMPARE(months.at(2).net(), amount("380"));
+    QCOMPARE(months.at(2).closingBalance, amount("873.58"));
+
+    // A search narrows what is summed, never the balance a month ended at.
+    const QVector<PeriodTotal> dentist = ledger.totals(ledger.select({QStringLiteral("dentist"), {}, {}}),
+                                                       TotalsPeriod::Month);
+    QCOMPARE(dentist.size(), 2);
+    QCOMPARE(dentist.at(1).start, QDate(2026, 3, 1));
+    QCOMPARE(dentist.at(1).paidOut, amount("120"));
+    QCOMPARE(dentist.at(1).closingBalance, amount("873.58"));
+
+    const QVector<PeriodTotal> years = ledger.totals(ledger.select({}), TotalsPeriod::Year);
+    QCOMPARE(years.size(), 1);
+    QCOMPARE(years.at(0).paidOut, amount("246.42"));
+    QCOMPARE(years.at(0).closingBalance, amount("873.58"));
+}
+
+void TestHistoryLedger::shownPagesOfAPartialPage()
+{
+    QTemporaryDir dir;
+    writeBrokenChain(dir.path());
+    const HistoryLedger ledger = readFolder(dir.path());
+    const QVector<HistoryPage> pages = ledger.shownPages(ledger.select({QStringLiteral("dentist"), {}, {}}));
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.at(0).name, QStringLiteral("Page1.cbk"));
+    QCOMPARE(pages.at(0).transactions.size(), 1);
+    // Rows left out lie between the balances: none of them is claimed.
+    QVERIFY(!pages.at(0).transactions.at(0).balanceShown);
+    QCOMPARE(pages.at(1).lastBalance, amount("873.58"));
+
+    const QVector<HistoryPage> whole = ledger.shownPages(ledger.select({QStringLiteral("groceries"), {}, {}}));
+    QCOMPARE(whole.size(), 1);
+    QVERIFY(whole.at(0).transactions.at(0).balanceShown);
+}
+
+void TestHistoryLedger::savedFileIsFollowed()
+{
+    QTemporaryDir dir;
+    writeBrokenChain(dir.path());
+    HistoryLedger ledger;
+    HistoryLoader loader;
+    QObject::connect(&loader, &HistoryLoader::pagesRead, &loader,
+                     [&](QVector<FolderPage> pages, int, int) { ledger.addPages(std::move(pages)); });
+    QObject::connect(&loader, &HistoryLoader::loaded, &loader,
+                     [&](const FolderScan &scan) { ledger.keepOnly(scan.present); });
+    QObject::connect(&loader, &HistoryLoader::folderChanged, &loader,
+                     [&] { loader.load(dir.path(), ledger.stamps(), monthFirst()); });
+    QSignalSpy loaded(&loader, &HistoryLoader::loaded);
+    loader.load(dir.path(), {}, monthFirst());
+    QTRY_COMPARE(loaded.size(), 1);
+    QCOMPARE(ledger.transactionCount(), 5);
+
+    // Another program saves a new page, then changes one in place.
+    savePage(dir.path() + QStringLiteral("/Page4.cbk"),
+             pageTexts(QStringLiteral("873.58"), {{{}, QStringLiteral("4/2/2026"), QStringLiteral("Rent"),
+                                                   QStringLiteral("700"), {}, {}}}));
+    QTRY_COMPARE_WITH_TIMEOUT(ledger.transactionCount(), 6, 1000);
+    QCOMPARE(ledger.page(3).page.name, QStringLiteral("Page4.cbk"));
+    QCOMPARE(ledger.chainBreaks().size(), 1);
+
+    QVERIFY(QFile::remove(dir.path() + QStringLiteral("/Page2.cbk")));
+    QTRY_COMPARE_WITH_TIMEOUT(ledger.transactionCount(), 5, 1000);
+    // Page 1 ends at 513.58 and page 3 starts at 493.58: still one break, a new one.
+    QCOMPARE(ledger.chainBreaks().size(), 1);
+    QCOMPARE(ledger.chainBreaks().at(0).difference(), amount("-20"));
+}
+
+QUILLANE_TEST_MAIN(TestHistoryLedger)
+#include "tst_historyledger.moc"
