@@ -2,12 +2,15 @@
 
 #include "booklet/CalibrationOffset.h"
 #include "history/ExportDialog.h"
+#include "history/HistoryWindow.h"
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
 #include "register/RegisterPageRecovery.h"
+#include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"
 #include "tools/DeskTools.h"
 
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace quillane {
@@ -33,6 +36,23 @@ void PageNavigator::showExportDialog()
     dialog.exec();
 }
 
+void PageNavigator::showHistoryWindow()
+{
+    if (!m_history) {
+        m_history = new HistoryWindow(m_frame);
+        connect(m_history, &HistoryWindow::openPageRequested, this, [this](const QString &file, int row) {
+            showRegisterPage();
+            m_frame->activateWindow();
+            m_register->openPageAt(file, row);
+        });
+        m_history->openFolder(m_registerFile.isEmpty() ? CommonDialog::startFolder()
+                                                       : QFileInfo(m_registerFile).absolutePath());
+    }
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
+}
+
 frmCheck2 *PageNavigator::ensureRegisterPage()
 {
     if (m_register)
@@ -56,6 +76,7 @@ frmCheck2 *PageNavigator::ensureRegisterPage()
         m_registerFile = fileName;
     });
     connect(m_register, &frmCheck2::exportRequested, this, &PageNavigator::showExportDialog);
+    connect(m_register, &frmCheck2::historyRequested, this, &PageNavigator::showHistoryWindow);
     return m_register;
 }
 

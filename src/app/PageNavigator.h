@@ -4,6 +4,7 @@
 #include "booklet/frmCheck5.h"
 #include "booklet/frmCheckCover.h"
 #include "cardsafe/frmCheck4.h"
+#include "history/HistoryWindow.h"
 #include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 
@@ -41,6 +42,7 @@ public:
     PrinterSelection *printerSelection3() const { return m_printer3; }
     PrinterSelection *printerSelection4() const { return m_printer4; }
     CalibrationOffset *calibrationOffset() const { return m_calibration; }
+    HistoryWindow *historyWindow() const { return m_history; }
 
 signals:
     // A page asked to end the application.
@@ -61,6 +63,8 @@ private:
     void coverGoBack();
     // File > Export… of the register page.
     void showExportDialog();
+    // File > History… of the register page: one window, kept once opened.
+    void showHistoryWindow();
 
     MDIForm1 *m_frame;
     DeskTools *m_deskTools;
@@ -74,6 +78,7 @@ private:
     QPointer<frmCheck5> m_unshaded;
     QPointer<frmCheckCover> m_cover;
     QPointer<frmCheck4> m_card;
+    QPointer<HistoryWindow> m_history;
 };
 
 } // namespace quillane

@@ -285,6 +285,7 @@ QVector<HistoryPage> HistoryLedger::shownPages(const HistorySelection &selection
     for (int i = 0; i < pages.size(); ++i) {
         if (pages.at(i).transactions.size() == wholeCounts.at(i))
             continue;
+        pages[i].complete = false;
         for (HistoryTransaction &t : pages[i].transactions)
             t.balanceShown = false;
     }

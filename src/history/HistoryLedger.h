@@ -77,9 +77,8 @@ public:
     HistorySelection select(const HistoryFilter &filter, const QVector<int> &order = {}) const;
     QVector<PeriodTotal> totals(const HistorySelection &selection, TotalsPeriod period) const;
     // The transactions selected, page by page in the pages' order, ready to
-    // export. A page the selection does not show whole keeps its starting
-    // and last balance, but its rows' balances are no longer claimed: the
-    // rows between them are missing.
+    // export. A page the selection does not show whole is marked incomplete
+    // and its rows' balances are no longer claimed: rows between are missing.
     QVector<HistoryPage> shownPages(const HistorySelection &selection) const;
 
 private:

@@ -52,6 +52,9 @@ struct HistoryPage {
     Decimal lastBalance;
     QVector<HistoryTransaction> transactions;
     QVector<HistoryNote> notes;
+    // Every row of the page is here. A search leaves some out: the balances
+    // then no longer follow from the rows, and no format may claim they do.
+    bool complete = true;
 
     QDate firstDate() const { return transactions.isEmpty() ? QDate() : transactions.first().date; }
     QDate lastDate() const { return transactions.isEmpty() ? QDate() : transactions.last().date; }

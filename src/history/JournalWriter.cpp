@@ -59,7 +59,7 @@ QByteArray JournalWriter::page(const HistoryPage &page, const std::optional<Deci
     QString text = QStringLiteral("\n; page %1\n").arg(page.name);
     // A page without dated rows opens on the last date written before it.
     const QDate openingDate = page.firstDate().isValid() ? page.firstDate() : m_lastDate;
-    if (openingDate.isValid()) {
+    if (openingDate.isValid() && page.complete) {
         const Decimal jump = previousLastBalance ? page.startingBalance.minus(*previousLastBalance).value_or(Decimal())
                                                  : page.startingBalance;
         text += QLatin1Char('\n')

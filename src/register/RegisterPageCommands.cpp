@@ -45,22 +45,26 @@ void RegisterPageCommands::open()
     dialog.FileName = QString::fromLatin1(kOpenPreset);
     dialog.DialogTitle = QString::fromLatin1(kOpenTitle);
     dialog.Filter = QString::fromLatin1(kOpenFilter);
-    if (!dialog.ShowOpen())
-        return;
+    if (dialog.ShowOpen())
+        openFile(dialog.FileName);
+}
 
+bool RegisterPageCommands::openFile(const QString &fileName)
+{
     // Every value is read before any field changes, so a failed or foreign
     // file leaves the page, and the caption naming its file, as they were.
-    const FieldFileLoadResult loaded = NamedFieldFile::load(dialog.FileName);
+    const FieldFileLoadResult loaded = NamedFieldFile::load(fileName);
     const std::optional<QStringList> values
         = loaded.ok() ? loaded.set()->readEach(RegisterGrid::keyNames()) : std::nullopt;
     if (!values) {
-        showMessage(&m_page, openFailureText(dialog.FileName, loaded, QString::fromLatin1(kNotAPage)), {},
+        showMessage(&m_page, openFailureText(fileName, loaded, QString::fromLatin1(kNotAPage)), {},
             QMessageBox::Warning);
-        return;
+        return false;
     }
     m_page.setPageTexts(*values);
-    emit m_page.frameCaptionRequested(dialog.FileName);
-    emit m_page.fileOpenedOrSaved(dialog.FileName);
+    emit m_page.frameCaptionRequested(fileName);
+    emit m_page.fileOpenedOrSaved(fileName);
+    return true;
 }
 
 bool RegisterPageCommands::saveWithDialog(const char *preset)

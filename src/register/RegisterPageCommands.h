@@ -19,6 +19,9 @@ public:
     RegisterPageCommands(frmCheck2 &page, RegisterPageBehaviour &behaviour, RegisterClearUndo &clearUndo);
 
     void open();
+    // Reads a page file into the page; a file that is not a page leaves the
+    // page as it was and says why. True when the page now holds the file.
+    bool openFile(const QString &fileName);
     void saveAs();
     void saveWhenFull();
     void clear();

@@ -177,12 +177,15 @@ void frmCheck2::createMenus()
     mnuOpen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuOpen"));
     mnuSave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnuSave"));
     mnuExport = addMenuItem(mnuFile, QStringLiteral("Expor&t\u2026"), QStringLiteral("mnuExport"));
+    mnuHistory = addMenuItem(mnuFile, QStringLiteral("&History\u2026"), QStringLiteral("mnuHistory"),
+        QKeySequence(Qt::CTRL | Qt::Key_H));
     mnuPrint = addPrintItem(mnuFile);
     mnuExit = addExitItem(mnuFile);
     mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
 
     connect(mnuPrint, &QAction::triggered, this, &frmCheck2::printPage);
     connect(mnuExport, &QAction::triggered, this, &frmCheck2::exportRequested);
+    connect(mnuHistory, &QAction::triggered, this, &frmCheck2::historyRequested);
     // A menu item that does nothing would be a trap: Exit ends like "EXIT".
     connect(mnuExit, &QAction::triggered, this, &frmCheck2::exitRequested);
 }
@@ -265,6 +268,15 @@ void frmCheck2::activate()
 void frmCheck2::runOpenCommand()
 {
     m_commands->open();
+}
+
+bool frmCheck2::openPageAt(const QString &fileName, int row)
+{
+    if (!m_commands->openFile(fileName))
+        return false;
+    if (row >= 1 && row <= RegisterGrid::kRowCount)
+        field(RegisterGrid::field(row, RegisterGrid::Column::Description))->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 } // namespace quillane

@@ -46,6 +46,9 @@ public:
     void activate() override;
     // File > Open, as the login runs it once the user is in.
     void runOpenCommand();
+    // Opens a page file as File > Open does and puts the cursor in the
+    // description of the row (1..31; none for 0).
+    bool openPageAt(const QString &fileName, int row);
     // File > Print: hides what must not reach the paper and asks for a printer.
     void printPage();
 
@@ -68,6 +71,7 @@ public:
     QAction *mnuOpen;
     QAction *mnuSave;
     QAction *mnuExport; // pages out to other programs' formats
+    QAction *mnuHistory; // every page of the folder in one window
     QAction *mnuPrint;
     QAction *mnuExit;
     QAction *mnuHelp;
@@ -91,6 +95,7 @@ signals:
     void calculatorRequested();
     void calendarRequested();
     void exportRequested();
+    void historyRequested();
 
 private:
     void createFields();

@@ -221,11 +221,13 @@ void TestHistoryLedger::shownPagesOfAPartialPage()
     QCOMPARE(pages.at(0).transactions.size(), 1);
     // Rows left out lie between the balances: none of them is claimed.
     QVERIFY(!pages.at(0).transactions.at(0).balanceShown);
+    QVERIFY(!pages.at(0).complete);
     QCOMPARE(pages.at(1).lastBalance, amount("873.58"));
 
     const QVector<HistoryPage> whole = ledger.shownPages(ledger.select({QStringLiteral("groceries"), {}, {}}));
     QCOMPARE(whole.size(), 1);
     QVERIFY(whole.at(0).transactions.at(0).balanceShown);
+    QVERIFY(whole.at(0).complete);
 }
 
 void TestHistoryLedger::savedFileIsFollowed()

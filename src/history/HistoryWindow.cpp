@@ -1,0 +1,436 @@
+#include "history/HistoryWindow.h"
+
+#include "common/AppInfo.h"
+#include "common/MessageBoxes.h"
+#include "history/BalanceChart.h"
+#include "history/HistoryChartData.h"
+#include "history/HistoryExport.h"
+#include "history/HistoryLoader.h"
+#include "history/HistoryTableModel.h"
+#include "history/HistoryTotalsModel.h"
+#include "history/LocaleAmount.h"
+#include "shell/CommonDialog.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace quillane {
+namespace {
+
+constexpr char kGeometryKey[] = "History/geometry";
+constexpr QRgb kUnreadableTint = 0xFFB8B8; // as the register marks a field it cannot count
+constexpr char kExportFilter[] = "CSV for spreadsheets (*.csv)|*.csv|OFX for banking programs (*.ofx)|*.ofx|"
+                                 "QIF (*.qif)|*.qif|Journal for hledger and ledger (*.journal)|*.journal";
+
+QSettings settings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
+}
+
+std::optional<ExportFormat> formatOfFile(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix();
+    for (ExportFormat format : {ExportFormat::Csv, ExportFormat::Ofx, ExportFormat::Qif, ExportFormat::Journal}) {
+        if (suffix.compare(exportFormatExtension(format), Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    return std::nullopt;
+}
+
+QTableView *createTable(QAbstractItemModel *model, const QString &objectName, const QString &accessibleName)
+{
+    auto *table = new QTableView;
+    table->setObjectName(objectName);
+    table->setAccessibleName(accessibleName);
+    table->setModel(model);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setTabKeyNavigation(false);
+    table->setWordWrap(false);
+    table->verticalHeader()->hide();
+    // Fixed row heights: the view never measures 31,000 rows.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    return table;
+}
+
+} // namespace
+
+HistoryWindow::HistoryWindow(QWidget *parent)
+    : QMainWindow(parent, Qt::Window)
+    , m_loader(new HistoryLoader(this))
+    , m_table(new HistoryTableModel(m_ledger, this))
+    , m_totals(new HistoryTotalsModel(this))
+{
+    setObjectName(QStringLiteral("HistoryWindow"));
+    setWindowTitle(QStringLiteral("History"));
+    CommonDialog1 = new CommonDialog(this);
+    createMenus();
+
+    historyTable = createTable(m_table, QStringLiteral("historyTable"), QStringLiteral("Transactions"));
+    historyTable->horizontalHeader()->setSectionResizeMode(HistoryTableModel::Description, QHeaderView::Stretch);
+    // No sort at first: the pages' own order, row by row.
+    historyTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    historyTable->setSortingEnabled(true);
+    connect(historyTable, &QTableView::activated, this, &HistoryWindow::rowActivated);
+
+    historyTabs = new QTabWidget;
+    historyTabs->setObjectName(QStringLiteral("historyTabs"));
+    historyTabs->addTab(historyTable, QStringLiteral("&Transactions"));
+    historyTabs->addTab(createTotalsTab(), QStringLiteral("&Monthly totals"));
+    historyTabs->addTab(createChartTab(), QStringLiteral("C&hart"));
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->addWidget(createFilterBar());
+    layout->addWidget(historyTabs, 1);
+    setCentralWidget(central);
+
+    historySummary = new QLabel;
+    historySummary->setObjectName(QStringLiteral("historySummary"));
+    historyProgress = new QProgressBar;
+    historyProgress->setObjectName(QStringLiteral("historyProgress"));
+    historyProgress->setMaximumWidth(200);
+    historyProgress->hide();
+    statusBar()->addWidget(historySummary, 1);
+    statusBar()->addPermanentWidget(historyProgress);
+
+    connect(m_loader, &HistoryLoader::pagesRead, this, &HistoryWindow::pagesRead);
+    connect(m_loader, &HistoryLoader::loaded, this, &HistoryWindow::folderLoaded);
+    connect(m_loader, &HistoryLoader::folderChanged, this, [this] { reload(false); });
+    connect(m_table, &HistoryTableModel::selectionChanged, this, &HistoryWindow::rowsChanged);
+
+    resize(1000, 650);
+    restoreGeometry(settings().value(QString::fromLatin1(kGeometryKey)).toByteArray());
+    rowsChanged();
+}
+
+HistoryWindow::~HistoryWindow() = default;
+
+void HistoryWindow::createMenus()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuOpenFolder = file->addAction(QStringLiteral("&Open Folder…"), this, &HistoryWindow::chooseFolder);
+    mnuOpenFolder->setShortcut(QKeySequence::Open);
+    mnuExportShown = file->addAction(QStringLiteral("&Export…"), this, &HistoryWindow::exportShown);
+    file->addSeparator();
+    mnuClose = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
+    mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
+
+    QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
+    QAction *find = view->addAction(QStringLiteral("&Find"), this, [this] {
+        historySearch->setFocus(Qt::ShortcutFocusReason);
+        historySearch->selectAll();
+    });
+    find->setShortcut(QKeySequence::Find);
+    view->addSeparator();
+    m_dateOrder = new QActionGroup(this);
+    mnuMonthFirst = view->addAction(QStringLiteral("Dates Read &Month First (3/4 = March 4)"));
+    mnuDayFirst = view->addAction(QStringLiteral("Dates Read &Day First (3/4 = 3 April)"));
+    for (QAction *action : {mnuMonthFirst, mnuDayFirst}) {
+        action->setCheckable(true);
+        m_dateOrder->addAction(action);
+    }
+    (dateOrderOf(QLocale()) == DateOrder::DayFirst ? mnuDayFirst : mnuMonthFirst)->setChecked(true);
+    connect(m_dateOrder, &QActionGroup::triggered, this, [this] { reload(true); });
+}
+
+QWidget *HistoryWindow::createFilterBar()
+{
+    auto *bar = new QWidget;
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const auto field = [&](const QString &label, const QString &name, const QString &placeholder, int stretch) {
+        auto *edit = new QLineEdit;
+        edit->setObjectName(name);
+        edit->setPlaceholderText(placeholder);
+        edit->setClearButtonEnabled(true);
+        auto *caption = new QLabel(label);
+        caption->setBuddy(edit);
+        layout->addWidget(caption);
+        layout->addWidget(edit, stretch);
+        connect(edit, &QLineEdit::textChanged, this, &HistoryWindow::filterChanged);
+        return edit;
+    };
+    historySearch = field(QStringLiteral("&Search:"), QStringLiteral("historySearch"),
+                          QStringLiteral("description, check number or amount"), 3);
+    historyFrom = field(QStringLiteral("F&rom:"), QStringLiteral("historyFrom"), QStringLiteral("any date"), 1);
+    historyTo = field(QStringLiteral("T&o:"), QStringLiteral("historyTo"), QStringLiteral("any date"), 1);
+    return bar;
+}
+
+QWidget *HistoryWindow::createTotalsTab()
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    totalsPeriod = new QComboBox;
+    totalsPeriod->setObjectName(QStringLiteral("totalsPeriod"));
+    totalsPeriod->setAccessibleName(QStringLiteral("Totals by"));
+    totalsPeriod->addItem(QStringLiteral("By month"), int(TotalsPeriod::Month));
+    totalsPeriod->addItem(QStringLiteral("By year"), int(TotalsPeriod::Year));
+    connect(totalsPeriod, qOverload<int>(&QComboBox::currentIndexChanged), this, &HistoryWindow::rowsChanged);
+    totalsTable = createTable(m_totals, QStringLiteral("totalsTable"),
+                              QStringLiteral("Monthly totals (the balance chart as text)"));
+    totalsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    auto *top = new QHBoxLayout;
+    top->addWidget(totalsPeriod);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(totalsTable, 1);
+    return tab;
+}
+
+QWidget *HistoryWindow::createChartTab()
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    chartView = new QComboBox;
+    chartView->setObjectName(QStringLiteral("chartView"));
+    chartView->setAccessibleName(QStringLiteral("Chart shows"));
+    chartView->addItem(QStringLiteral("Balance over time"), int(BalanceChart::View::Balance));
+    chartView->addItem(QStringLiteral("Paid out and in by month"), int(BalanceChart::View::MonthlyBars));
+    balanceChart = new BalanceChart;
+    connect(chartView, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [this] { balanceChart->setView(BalanceChart::View(chartView->currentData().toInt())); });
+    balanceChart->setPointText([this](int entry) {
+        const HistoryTransaction *t = m_ledger.transaction(entry);
+        if (!t)
+            return QString();
+        const QLocale locale;
+        const QString amount = t->payment ? QStringLiteral("paid %1").arg(localeAmount(*t->payment, locale))
+                                          : QStringLiteral("deposit %1").arg(localeAmount(t->deposit.value_or(Decimal()), locale));
+        return QStringLiteral("%1, %2 row %3: %4, %5, balance %6")
+            .arg(locale.toString(t->date, QLocale::ShortFormat), m_ledger.pageOf(entry).page.name)
+            .arg(t->row)
+            .arg(t->description.isEmpty() ? QStringLiteral("(no description)") : t->description, amount,
+                 localeAmount(t->balance, locale));
+    });
+    connect(balanceChart, &BalanceChart::pointActivated, this, &HistoryWindow::showEntry);
+    auto *top = new QHBoxLayout;
+    top->addWidget(chartView);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(balanceChart, 1);
+    return tab;
+}
+
+QString HistoryWindow::folder() const
+{
+    return m_loader->folder();
+}
+
+bool HistoryWindow::isLoading() const
+{
+    return m_loader->isLoading();
+}
+
+PageReader::Options HistoryWindow::readOptions() const
+{
+    PageReader::Options options;
+    options.dateOrder = mnuDayFirst->isChecked() ? DateOrder::DayFirst : DateOrder::MonthFirst;
+    return options;
+}
+
+void HistoryWindow::openFolder(const QString &folder)
+{
+    setWindowTitle(QStringLiteral("History - %1").arg(QDir::toNativeSeparators(folder)));
+    m_loadError.clear();
+    changeLedger([this] { m_ledger.clear(); });
+    m_loader->load(folder, {}, readOptions());
+    historyProgress->setRange(0, 0);
+    historyProgress->show();
+    rowsChanged();
+}
+
+void HistoryWindow::reload(bool fromScratch)
+{
+    if (folder().isEmpty())
+        return;
+    if (fromScratch) {
+        openFolder(folder());
+        return;
+    }
+    m_loader->load(folder(), m_ledger.stamps(), readOptions());
+}
+
+void HistoryWindow::chooseFolder()
+{
+    const QString chosen = QFileDialog::getExistingDirectory(
+        this, QStringLiteral("Open Folder of Pages"), folder().isEmpty() ? CommonDialog::startFolder() : folder());
+    if (!chosen.isEmpty())
+        openFolder(chosen);
+}
+
+void HistoryWindow::pagesRead(QVector<FolderPage> pages, int done, int total)
+{
+    historyProgress->setRange(0, total);
+    historyProgress->setValue(done);
+    changeLedger([&] { m_ledger.addPages(std::move(pages)); });
+}
+
+void HistoryWindow::folderLoaded(const FolderScan &scan)
+{
+    historyProgress->hide();
+    m_loadError = scan.error;
+    changeLedger([&] {
+        if (scan.error.isEmpty())
+            m_ledger.keepOnly(scan.present);
+    });
+    emit folderRead();
+}
+
+void HistoryWindow::changeLedger(const std::function<void()> &change)
+{
+    // The row the user is on, and how far the table is scrolled, outlive
+    // the rows being read again.
+    const QModelIndex current = historyTable->currentIndex();
+    QString file;
+    int row = -1;
+    if (current.isValid()) {
+        const int entry = m_table->entryAt(current.row());
+        file = m_ledger.pageOf(entry).filePath;
+        row = m_ledger.rowOf(entry);
+    }
+    const int scrolled = historyTable->verticalScrollBar()->value();
+    const int column = current.isValid() ? current.column() : 0;
+    change();
+    m_table->ledgerChanged();
+    if (row >= 0) {
+        const int entry = m_ledger.findEntry(file, row);
+        const int shownRow = entry < 0 ? -1 : m_table->rowOfEntry(entry);
+        if (shownRow >= 0)
+            historyTable->setCurrentIndex(m_table->index(shownRow, column));
+    }
+    historyTable->verticalScrollBar()->setValue(scrolled);
+}
+
+QDate HistoryWindow::rangeDate(QLineEdit *field, bool *ok) const
+{
+    const DateReading reading = readDate(field->text(), readOptions().dateOrder);
+    *ok = reading.isBlank() || reading.isReadable();
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, *ok ? QApplication::palette(field).color(QPalette::Base) : QColor(kUnreadableTint));
+    field->setPalette(palette);
+    field->setToolTip(*ok ? QString() : QStringLiteral("Not used: %1").arg(reading.reason));
+    return reading.date;
+}
+
+void HistoryWindow::filterChanged()
+{
+    HistoryFilter filter;
+    filter.text = historySearch->text();
+    bool fromOk = true;
+    bool toOk = true;
+    filter.from = rangeDate(historyFrom, &fromOk);
+    filter.to = rangeDate(historyTo, &toOk);
+    m_table->setFilter(filter);
+}
+
+void HistoryWindow::rowsChanged()
+{
+    const HistorySelection &selection = m_table->selection();
+    const QLocale locale;
+    QString summary;
+    if (!m_loadError.isEmpty()) {
+        summary = m_loadError;
+    } else if (folder().isEmpty()) {
+        summary = QStringLiteral("No folder open.");
+    } else if (m_ledger.pageCount() == 0 && !isLoading()) {
+        summary = QStringLiteral("No page files (*.cbk) in this folder.");
+    } else {
+        summary = QStringLiteral("%1 of %2 transactions shown; paid out %3, paid in %4, net %5")
+                      .arg(locale.toString(selection.transactionCount), locale.toString(m_ledger.transactionCount()),
+                           localeAmount(selection.paidOut, locale), localeAmount(selection.paidIn, locale),
+                           localeAmount(selection.net(), locale));
+        if (selection.warningCount > 0)
+            summary += selection.warningCount == 1 ? QStringLiteral("; 1 warning")
+                                                   : QStringLiteral("; %1 warnings").arg(selection.warningCount);
+    }
+    historySummary->setText(summary);
+
+    const auto period = TotalsPeriod(totalsPeriod->currentData().toInt());
+    const QVector<PeriodTotal> monthly = m_ledger.totals(selection, TotalsPeriod::Month);
+    m_totals->setTotals(period == TotalsPeriod::Month ? monthly : m_ledger.totals(selection, period), period);
+    balanceChart->setData(chartDataOf(m_ledger, selection, monthly));
+}
+
+void HistoryWindow::rowActivated(const QModelIndex &index)
+{
+    if (!index.isValid())
+        return;
+    const int entry = m_table->entryAt(index.row());
+    const FolderPage &page = m_ledger.pageOf(entry);
+    if (!page.isPage)
+        return;
+    emit openPageRequested(page.filePath, m_ledger.rowOf(entry));
+}
+
+void HistoryWindow::showEntry(int entry)
+{
+    const int row = m_table->rowOfEntry(entry);
+    if (row < 0)
+        return;
+    historyTable->setCurrentIndex(m_table->index(row, HistoryTableModel::Description));
+    historyTable->scrollTo(historyTable->currentIndex(), QAbstractItemView::PositionAtCenter);
+}
+
+void HistoryWindow::exportShown()
+{
+    const HistorySelection &selection = m_table->selection();
+    if (selection.transactionCount == 0) {
+        showMessage(this, QStringLiteral("There are no transactions shown to export."), windowTitle(),
+                    QMessageBox::Information);
+        return;
+    }
+    CommonDialog1->DialogTitle = QStringLiteral("Export What Is Shown");
+    CommonDialog1->Filter = QString::fromLatin1(kExportFilter);
+    CommonDialog1->FileName = QStringLiteral("History.csv");
+    if (!CommonDialog1->ShowSave())
+        return;
+    const QString fileName = CommonDialog1->FileName;
+    const std::optional<ExportFormat> format = formatOfFile(fileName);
+    if (!format) {
+        showMessage(this,
+                    QStringLiteral("Nothing was exported: \"%1\" does not end in .csv, .ofx, .qif or .journal, "
+                                   "which says which format to write.")
+                        .arg(QFileInfo(fileName).fileName()),
+                    windowTitle(), QMessageBox::Warning);
+        return;
+    }
+    const QString error = HistoryExport::writePagesFile(m_ledger.shownPages(selection), *format, fileName);
+    if (!error.isEmpty()) {
+        showMessage(this, QStringLiteral("Nothing was exported: %1").arg(error), windowTitle(), QMessageBox::Warning);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("%1 transactions exported to %2")
+                                 .arg(QLocale().toString(selection.transactionCount), QDir::toNativeSeparators(fileName)),
+                             8000);
+}
+
+void HistoryWindow::closeEvent(QCloseEvent *event)
+{
+    QSettings store = settings();
+    store.setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace quillane

@@ -1,0 +1,302 @@
+// File > History… of the register page, driven through the real widgets.
+#include "LoggedInApplication.h"
+#include "history/BalanceChart.h"
+#include "history/ChartColours.h"
+#include "history/HistoryTableModel.h"
+#include "history/HistoryWindow.h"
+#include "history/ReaderRun.h"
+#include "history/TestPages.h"
+#include "register/RegisterGrid.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+using Column = RegisterGrid::Column;
+
+// Three pages: the second starts 20.00 above where the first ends.
+void writeBrokenChain(const QString &folder)
+{
+    savePage(folder + QStringLiteral("/Page1.cbk"),
+             pageTexts(QStringLiteral("100"), {{QStringLiteral("101"), QStringLiteral("1/5/2026"), QStringLiteral("Dentist"),
+                                                QStringLiteral("86.42"), {}, {}},
+                                               {{}, QStringLiteral("1/20/2026"), QStringLiteral("Pay"), {},
+                                                QStringLiteral("500"), {}}}));
+    savePage(folder + QStringLiteral("/Page2.cbk"),
+             pageTexts(QStringLiteral("533.58"), {{QStringLiteral("102"), QStringLiteral("2/3/2026"),
+                                                   QStringLiteral("Groceries"), QStringLiteral("40"), {}, {}}}));
+    savePage(folder + QStringLiteral("/Page3.cbk"),
+             pageTexts(QStringLiteral("493.58"), {{{}, QStringLiteral("3/9/2026"), QStringLiteral("dentist again"),
+                                                   QStringLiteral("120"), {}, {}},
+                                                  {{}, QStringLiteral("3/30/2026"), QStringLiteral("Pay"), {},
+                                                   QStringLiteral("500"), {}}}));
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+// The colours of the pixels along a horizontal line through the middle of a
+// table row, in the table's own drawing.
+QSet<QRgb> rowColours(QTableView *table, int row)
+{
+    const QRect rect = table->visualRect(table->model()->index(row, HistoryTableModel::Page));
+    const QImage image = table->viewport()->grab().toImage();
+    QSet<QRgb> colours;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        colours.insert(image.pixel(x, rect.center().y()) | 0xff000000);
+    return colours;
+}
+
+int rowOf(HistoryWindow *window, const QString &description)
+{
+    HistoryTableModel *model = window->tableModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->index(row, HistoryTableModel::Description).data().toString() == description)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestHistoryWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void chainBreakIsAWarningRow();
+    void searchNarrowsAsYouType_data();
+    void searchNarrowsAsYouType();
+    void openingARowOpensThePageThere_data();
+    void openingARowOpensThePageThere();
+    void savedFromOutsideAppearsWithinASecond();
+    void chartMarksTheChainBreak();
+    void exportsWhatIsShownForHledger();
+    void sizeIsRemembered();
+
+private:
+    HistoryWindow *openHistory();
+
+    std::unique_ptr<Application> m_app;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestHistoryWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeBrokenChain(m_dir->path());
+    m_app = startLoggedIn();
+    QVERIFY(m_app);
+}
+
+void TestHistoryWindow::cleanup()
+{
+    m_app.reset();
+    m_dir.reset();
+}
+
+// The register page holds Page1 from the folder; Ctrl+H opens the history
+// of that folder, read in full.
+HistoryWindow *TestHistoryWindow::openHistory()
+{
+    frmCheck2 *page = m_app->pages()->registerPage();
+    CommonDialog::answerNextWith(m_dir->filePath(QStringLiteral("Page1.cbk")));
+    page->runOpenCommand();
+    QWidget *field = page->field(RegisterGrid::field(2, Column::Description));
+    QTest::mouseClick(field, Qt::LeftButton);
+    if (!field->hasFocus())
+        return nullptr;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
+    HistoryWindow *window = m_app->pages()->historyWindow();
+    if (!window || !QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    // Until the folder is read: the window says so by hiding its progress.
+    for (int waited = 0; window->isLoading() && waited < 5000; waited += 10)
+        QTest::qWait(10);
+    return window->isLoading() ? nullptr : window;
+}
+
+void TestHistoryWindow::chainBreakIsAWarningRow()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    QCOMPARE(window->folder(), m_dir->path());
+    QCOMPARE(window->tableModel()->rowCount(), 5 + 1);
+    QCOMPARE(window->historySummary->text(),
+             QStringLiteral("5 of 5 transactions shown; paid out 246.42, paid in 1,000.00, net 753.58; 1 warning"));
+    // Page 1's two rows, then the break before page 2, drawn in the warning colour.
+    const QString warning = window->tableModel()->index(2, HistoryTableModel::Description).data().toString();
+    QVERIFY2(warning.contains(QStringLiteral("533.58")) && warning.contains(QStringLiteral("513.58"))
+                 && warning.contains(QStringLiteral("+20.00")),
+             qPrintable(warning));
+    QVERIFY(rowColours(window->historyTable, 2).contains(QColor(HistoryTableModel::kWarningColour).rgb()));
+    QVERIFY(!rowColours(window->historyTable, 3).contains(QColor(HistoryTableModel::kWarningColour).rgb()));
+}
+
+void TestHistoryWindow::searchNarrowsAsYouType_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("description") << "dentist" << "" << 2
+                                 << "2 of 5 transactions shown; paid out 206.42, paid in 0.00, net -206.42";
+    QTest::newRow("amount") << "86.42" << "" << 1 << "1 of 5 transactions shown; paid out 86.42, paid in 0.00, net -86.42";
+    QTest::newRow("the break's own words") << "chain" << "" << 1
+                                           << "0 of 5 transactions shown; paid out 0.00, paid in 0.00, net 0.00; 1 warning";
+    QTest::newRow("a range from March") << "" << "3/1/2026" << 2
+                                        << "2 of 5 transactions shown; paid out 120.00, paid in 500.00, net 380.00";
+    QTest::newRow("an unreadable date limits nothing") << "" << "3/45/2026" << 6
+                                                       << "5 of 5 transactions shown; paid out 246.42, paid in 1,000.00, "
+                                                          "net 753.58; 1 warning";
+}
+
+void TestHistoryWindow::searchNarrowsAsYouType()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, from);
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    if (!typed.isEmpty())
+        typeInto(window->historySearch, typed);
+    if (!from.isEmpty())
+        typeInto(window->historyFrom, from);
+    QTEST(window->tableModel()->rowCount(), "rows");
+    QTEST(window->historySummary->text(), "summary");
+    // What the table draws follows: no row below the last one shown.
+    const int shown = window->tableModel()->rowCount();
+    const QImage image = window->historyTable->viewport()->grab().toImage();
+    const int below = window->historyTable->rowViewportPosition(shown - 1) + window->historyTable->rowHeight(0) * 3 / 2;
+    QCOMPARE(image.pixelColor(40, below), window->historyTable->viewport()->palette().color(QPalette::Base));
+}
+
+void TestHistoryWindow::openingARowOpensThePageThere_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("Enter") << true;
+}
+
+void TestHistoryWindow::openingARowOpensThePageThere()
+{
+    QFETCH(bool, byKeyboard);
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    const int row = rowOf(window, QStringLiteral("dentist again"));
+    QVERIFY(row >= 0);
+    QTableView *table = window->historyTable;
+    const QRect rect = table->visualRect(table->model()->index(row, HistoryTableModel::Description));
+    if (byKeyboard) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    } else {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    frmCheck2 *page = m_app->pages()->registerPage();
+    QTRY_COMPARE(page->fieldText(1, Column::Description), QStringLiteral("dentist again"));
+    QCOMPARE(page->fieldText(2, Column::Deposit), QStringLiteral("500"));
+    // The cursor waits in that row's description.
+    QTRY_COMPARE(page->focusWidget(), page->field(RegisterGrid::field(1, Column::Description)));
+}
+
+void TestHistoryWindow::savedFromOutsideAppearsWithinASecond()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    const int row = rowOf(window, QStringLiteral("Groceries"));
+    QTableView *table = window->historyTable;
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(row, HistoryTableModel::Description)).center());
+    QTRY_COMPARE(table->currentIndex().row(), row);
+
+    savePage(m_dir->filePath(QStringLiteral("Page0.cbk")),
+             pageTexts(QStringLiteral("100"), {{{}, QStringLiteral("12/1/2025"), QStringLiteral("Early rent"),
+                                                QStringLiteral("10"), {}, {}}}));
+    QTRY_COMPARE_WITH_TIMEOUT(window->tableModel()->rowCount(), 6 + 2, 1000); // and a new break after it
+    // The row the user was on is still the current one, though it moved down.
+    QCOMPARE(table->currentIndex().siblingAtColumn(HistoryTableModel::Description).data().toString(),
+             QStringLiteral("Groceries"));
+    QCOMPARE(table->currentIndex().row(), row + 2);
+}
+
+void TestHistoryWindow::chartMarksTheChainBreak()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    QTabBar *tabs = window->historyTabs->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    QTRY_VERIFY(QTest::qWaitForWindowExposed(window) && window->balanceChart->isVisible());
+    BalanceChart *chart = window->balanceChart;
+    const QImage image = chart->grab().toImage();
+    const auto near = [&](QPointF at, QRgb colour) {
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx) {
+                const QPoint p = at.toPoint() + QPoint(dx, dy);
+                if (image.rect().contains(p) && (image.pixel(p) | 0xff000000) == colour)
+                    return true;
+            }
+        return false;
+    };
+    // The break at page 2's first date and starting balance; the line holds
+    // page 3's first balance until its last row.
+    QVERIFY(near(chart->positionOf(QDate(2026, 2, 3), 533.58), chartcolour::kBreak));
+    QVERIFY(!near(chart->positionOf(QDate(2026, 3, 20), 373.58), chartcolour::kBreak));
+    QVERIFY(near(chart->positionOf(QDate(2026, 3, 20), 373.58), chartcolour::kLine));
+}
+
+void TestHistoryWindow::exportsWhatIsShownForHledger()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    typeInto(window->historySearch, QStringLiteral("dentist"));
+    const QString target = m_dir->filePath(QStringLiteral("shown.journal"));
+    CommonDialog::answerNextWith(target);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_E);
+    QTRY_VERIFY(QFile::exists(target));
+
+    const ReaderRun run = runReader(QStringLiteral("hledger"), {QStringLiteral("-f"), target, QStringLiteral("print")},
+                                    {}, {QStringLiteral("LANG=C.UTF-8")});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.describe(QStringLiteral("hledger print"))));
+    QCOMPARE(int(run.out.count("Dentist")) + int(run.out.count("dentist again")), 2);
+    QVERIFY(!run.out.contains("Groceries"));
+}
+
+void TestHistoryWindow::sizeIsRemembered()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    window->resize(720, 480);
+    QTRY_COMPARE(window->size(), QSize(720, 480));
+    QTest::mouseClick(window->historySearch, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!window->isVisible());
+
+    HistoryWindow again;
+    QCOMPARE(again.size(), QSize(720, 480));
+}
+
+QUILLANE_TEST_MAIN(TestHistoryWindow)
+#include "tst_historywindow.moc"
