@@ -166,7 +166,7 @@ QString HistoryLedger::warningText(int entry) const
             .arg(chainBreak.text(), difference.isNegative() ? QString() : QStringLiteral("+"), difference.toString(2));
     }
     case LedgerEntry::Kind::Problem:
-        return QStringLiteral("Not read: %1").arg(page(e.page).problems.at(e.item).message);
+        return QStringLiteral("To check: %1").arg(page(e.page).problems.at(e.item).message);
     case LedgerEntry::Kind::Transaction:
         break;
     }

@@ -211,19 +211,7 @@ QWidget *HistoryWindow::createChartTab()
     balanceChart = new BalanceChart;
     connect(chartView, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this] { balanceChart->setView(BalanceChart::View(chartView->currentData().toInt())); });
-    balanceChart->setPointText([this](int entry) {
-        const HistoryTransaction *t = m_ledger.transaction(entry);
-        if (!t)
-            return QString();
-        const QLocale locale;
-        const QString amount = t->payment ? QStringLiteral("paid %1").arg(localeAmount(*t->payment, locale))
-                                          : QStringLiteral("deposit %1").arg(localeAmount(t->deposit.value_or(Decimal()), locale));
-        return QStringLiteral("%1, %2 row %3: %4, %5, balance %6")
-            .arg(locale.toString(t->date, QLocale::ShortFormat), m_ledger.pageOf(entry).page.name)
-            .arg(t->row)
-            .arg(t->description.isEmpty() ? QStringLiteral("(no description)") : t->description, amount,
-                 localeAmount(t->balance, locale));
-    });
+    balanceChart->setPointText([this](int entry) { return transactionText(entry); });
     connect(balanceChart, &BalanceChart::pointActivated, this, &HistoryWindow::showEntry);
     auto *top = new QHBoxLayout;
     top->addWidget(chartView);
@@ -373,6 +361,21 @@ void HistoryWindow::rowsChanged()
     balanceChart->setData(chartDataOf(m_ledger, selection, monthly));
 }
 
+QString HistoryWindow::transactionText(int entry) const
+{
+    const HistoryTransaction *t = m_ledger.transaction(entry);
+    if (!t)
+        return QString();
+    const QLocale locale;
+    const QString amount = t->payment ? QStringLiteral("paid %1").arg(localeAmount(*t->payment, locale))
+                                      : QStringLiteral("deposit %1").arg(localeAmount(t->deposit.value_or(Decimal()), locale));
+    return QStringLiteral("%1, %2 row %3: %4, %5, balance %6")
+        .arg(locale.toString(t->date, QLocale::ShortFormat), m_ledger.pageOf(entry).page.name)
+        .arg(t->row)
+        .arg(t->description.isEmpty() ? QStringLiteral("(no description)") : t->description, amount,
+             localeAmount(t->balance, locale));
+}
+
 void HistoryWindow::rowActivated(const QModelIndex &index)
 {
     if (!index.isValid())
@@ -391,6 +394,7 @@ void HistoryWindow::showEntry(int entry)
         return;
     historyTable->setCurrentIndex(m_table->index(row, HistoryTableModel::Description));
     historyTable->scrollTo(historyTable->currentIndex(), QAbstractItemView::PositionAtCenter);
+    statusBar()->showMessage(transactionText(entry), 8000);
 }
 
 void HistoryWindow::exportShown()

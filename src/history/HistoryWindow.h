@@ -85,6 +85,8 @@ private:
     void rowsChanged();
     void rowActivated(const QModelIndex &index);
     void showEntry(int entry);
+    // "3/9/26, Page3.cbk row 1: dentist again, paid 120.00, balance 373.58"
+    QString transactionText(int entry) const;
     QDate rangeDate(QLineEdit *field, bool *ok) const;
     PageReader::Options readOptions() const;
 

@@ -53,6 +53,11 @@ void PageRecovery::pageMatches(const QString &fileName)
     m_file.remove();
 }
 
+bool PageRecovery::holdsUnsavedWork() const
+{
+    return !m_saved || pageTexts() != *m_saved;
+}
+
 void PageRecovery::keepNow()
 {
     if (m_unsettled)

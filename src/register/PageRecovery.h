@@ -46,6 +46,9 @@ public:
     void pageCleared(const QStringList &before);
     // The user typed on the page (not a change the page made itself).
     void pageTyped();
+    // The page differs from the file it was last opened from or saved to
+    // (or from the fresh page it began as).
+    bool holdsUnsavedWork() const;
 
     // The copy an earlier run left, if it is usable; a damaged one is removed.
     // A usable one is held, untouched, until restoredFrom() or

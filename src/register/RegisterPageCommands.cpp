@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -60,6 +61,20 @@ bool RegisterPageCommands::openFile(const QString &fileName)
         showMessage(&m_page, openFailureText(fileName, loaded, QString::fromLatin1(kNotAPage)), {},
             QMessageBox::Warning);
         return false;
+    }
+    // Typing not yet in a file is not dropped for another page.
+    if (m_page.holdsUnsavedWork()) {
+        const QString question = QString::fromLatin1(kOpenOverChanges).arg(QFileInfo(fileName).fileName());
+        switch (askSaveDiscardCancel(&m_page, question)) {
+        case QMessageBox::Save:
+            if (!saveWithDialog(kSaveAsPreset))
+                return false;
+            break;
+        case QMessageBox::Discard:
+            break;
+        default:
+            return false;
+        }
     }
     m_page.setPageTexts(*values);
     emit m_page.frameCaptionRequested(fileName);

@@ -34,6 +34,7 @@ inline constexpr char kHelpMessage[]
 
 // A file that opened but holds no register page: %1 the file's name.
 inline constexpr char kNotAPage[] = "%1 is not a Quillane page.";
+inline constexpr char kOpenOverChanges[] = "Save changes to the page before %1 replaces it?";
 // Frame caption of a page that belongs to no file yet.
 inline constexpr char kFreshPageCaption[] = "Foldwright Printer";
 

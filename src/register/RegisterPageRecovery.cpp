@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace quillane {
@@ -39,6 +40,9 @@ RegisterPageRecovery::RegisterPageRecovery(frmCheck2 &page, const PageRecoveryFi
     connect(&page, &frmCheck2::newPageStarted, m_recovery, [this] { m_recovery->pageMatches(QString()); });
     connect(&page, &frmCheck2::pageAboutToBeCleared, m_recovery, &PageRecovery::pageCleared);
     connect(&page, &frmCheck2::fieldEdited, m_recovery, &PageRecovery::pageTyped);
+    page.setUnsavedWorkCheck([recovery = QPointer<PageRecovery>(m_recovery)] {
+        return recovery && recovery->holdsUnsavedWork();
+    });
 }
 
 bool RegisterPageRecovery::offerLeftCopy()

@@ -4,6 +4,7 @@
 #include "shell/FramePage.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -49,6 +50,10 @@ public:
     // Opens a page file as File > Open does and puts the cursor in the
     // description of the row (1..31; none for 0).
     bool openPageAt(const QString &fileName, int row);
+    // Whether the page holds typing that no file has, as the recovery copy
+    // keeps track of it (no check installed: never).
+    void setUnsavedWorkCheck(std::function<bool()> check) { m_unsavedWork = std::move(check); }
+    bool holdsUnsavedWork() const { return m_unsavedWork && m_unsavedWork(); }
     // File > Print: hides what must not reach the paper and asks for a printer.
     void printPage();
 
@@ -104,6 +109,7 @@ private:
     void setTabOrder();
 
     std::array<QWidget *, RegisterGrid::kFieldCount + 1> m_fields {};
+    std::function<bool()> m_unsavedWork;
     int m_settingTexts = 0; // inside setFieldText: changes are not the user's
     // The parts that refer to the page end with the page's own part, before
     // its controls are torn down (they filter and handle those controls).

@@ -7,6 +7,8 @@
 #include "history/ReaderRun.h"
 #include "history/TestPages.h"
 #include "register/RegisterGrid.h"
+#include "shell/MDIForm1.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -87,6 +89,8 @@ private slots:
     void searchNarrowsAsYouType();
     void openingARowOpensThePageThere_data();
     void openingARowOpensThePageThere();
+    void typingNotSavedIsAskedFor_data();
+    void typingNotSavedIsAskedFor();
     void savedFromOutsideAppearsWithinASecond();
     void chartMarksTheChainBreak();
     void exportsWhatIsShownForHledger();
@@ -218,6 +222,54 @@ void TestHistoryWindow::openingARowOpensThePageThere()
     QCOMPARE(page->fieldText(2, Column::Deposit), QStringLiteral("500"));
     // The cursor waits in that row's description.
     QTRY_COMPARE(page->focusWidget(), page->field(RegisterGrid::field(1, Column::Description)));
+}
+
+void TestHistoryWindow::typingNotSavedIsAskedFor_data()
+{
+    QTest::addColumn<QString>("answer"); // the button pressed
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("savedFirst");
+    QTest::newRow("Cancel keeps the page") << "Cancel" << false << false;
+    QTest::newRow("Discard opens") << "Discard" << true << false;
+    QTest::newRow("Save saves, then opens") << "Save" << true << true;
+}
+
+void TestHistoryWindow::typingNotSavedIsAskedFor()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, opened);
+    QFETCH(bool, savedFirst);
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    frmCheck2 *page = m_app->pages()->registerPage();
+    // Back to the register page, the history left open beside it.
+    m_app->frame()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_app->frame()));
+    QWidget *field = page->field(RegisterGrid::field(3, Column::Description));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Plumber"));
+
+    MessageBoxAnswerer boxes;
+    boxes.answerNextWithButton(answer);
+    const QString savedAs = m_dir->filePath(QStringLiteral("Typed.cbk"));
+    if (savedFirst)
+        CommonDialog::answerNextWith(savedAs);
+    QTableView *table = window->historyTable;
+    const QRect rect = table->visualRect(table->model()->index(rowOf(window, QStringLiteral("Groceries")),
+                                                               HistoryTableModel::Description));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+    QTRY_COMPARE(boxes.seen().size(), 1);
+    QCOMPARE(boxes.seen().at(0).text, QStringLiteral("Save changes to the page before Page2.cbk replaces it?"));
+    QTRY_COMPARE(page->fieldText(1, Column::Description),
+                 opened ? QStringLiteral("Groceries") : QStringLiteral("Dentist"));
+    QCOMPARE(page->fieldText(3, Column::Description), opened ? QString() : QStringLiteral("Plumber"));
+    QCOMPARE(QFile::exists(savedAs), savedFirst);
+    if (savedFirst) {
+        // The typed page is a file now, and the history shows it.
+        QTRY_COMPARE_WITH_TIMEOUT(window->ledger().pageCount(), 4, 1000);
+    }
 }
 
 void TestHistoryWindow::savedFromOutsideAppearsWithinASecond()

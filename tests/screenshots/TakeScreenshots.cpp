@@ -8,6 +8,9 @@
 #include "common/Clock.h"
 #include "common/Twips.h"
 #include "common/MultiLineField.h"
+#include "history/HistoryTableModel.h"
+#include "history/HistoryWindow.h"
+#include "history/TestPages.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"
@@ -18,10 +21,13 @@
 #include "tools/frmCalendar.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <cstdio>
@@ -102,6 +108,41 @@ QPixmap sideBySide(QWidget *left, QWidget *right)
     return both;
 }
 
+// A year of pages, a month each, for the history window; page 7 starts
+// 25.00 above where page 6 ends, so the window has a break to show.
+void writeYearOfPages(const QString &folder)
+{
+    const char *const spends[] = {"Grocer's market", "Gas station", "Pharmacy", "Electric company", "Hardware store",
+                                  "Dentist", "Bookshop", "Water utility"};
+    double balance = 1250;
+    for (int month = 0; month < 12; ++month) {
+        if (month == 6)
+            balance += 25;
+        const QString start = QString::number(balance, 'f', 2);
+        const QDate first(2025, month + 3 > 12 ? month - 9 : month + 3, 1);
+        const QDate date = month + 3 > 12 ? first.addYears(1) : first;
+        QVector<test::TestRow> rows;
+        rows.append({{}, date.toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Paycheck"), {}, QStringLiteral("2140.00"), {}});
+        balance += 2140;
+        rows.append({QString::number(1040 + month), date.addDays(1).toString(QStringLiteral("M/d/yyyy")),
+                     QStringLiteral("Rent"), QStringLiteral("950.00"), {}, {}});
+        balance -= 950;
+        for (int i = 0; i < 8; ++i) {
+            const double amount = 20 + ((month * 37 + i * 53) % 190) + 0.25 * ((month + i) % 4);
+            rows.append({{}, date.addDays(3 + i * 3).toString(QStringLiteral("M/d/yyyy")),
+                         QString::fromLatin1(spends[(i + month) % 8]), QString::number(amount, 'f', 2), {}, {}});
+            balance -= amount;
+        }
+        rows.append({{}, date.addDays(14).toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Paycheck"), {},
+                     QStringLiteral("2140.00"), {}});
+        balance += 2140;
+        rows.append({{}, date.addDays(20).toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Savings transfer"),
+                     QStringLiteral("1900.00"), {}, {}});
+        balance -= 1900;
+        test::savePage(QDir(folder).filePath(QStringLiteral("OldPage%1.cbk").arg(month + 1)), test::pageTexts(start, rows));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -169,6 +210,22 @@ int main(int argc, char **argv)
     fillCardPage(pages->cardPage());
     settle();
     ok = save(frame->grab(), folder, "card-page.png") && ok;
+
+    // The history of a year of pages: the table with its chain break, then the chart.
+    QTemporaryDir pagesFolder;
+    writeYearOfPages(pagesFolder.path());
+    page->mnuHistory->trigger();
+    HistoryWindow *history = pages->historyWindow();
+    history->openFolder(pagesFolder.path());
+    history->resize(1100, 640);
+    for (int waited = 0; history->isLoading() && waited < 10000; waited += 50)
+        QTest::qWait(50);
+    history->historyTable->scrollTo(history->tableModel()->index(60, 0));
+    settle();
+    ok = save(history->grab(), folder, "history.png") && ok;
+    history->historyTabs->setCurrentIndex(2);
+    settle();
+    ok = save(history->grab(), folder, "history-chart.png") && ok;
 
     return ok ? 0 : 1;
 }

@@ -41,6 +41,8 @@ void TestScreenshots::everyPictureIsTaken_data()
     QTest::newRow("booklet on a laptop") << "booklet-laptop.png" << QSize(1200, 700);
     QTest::newRow("card page") << "card-page.png" << QSize(900, 700);
     QTest::newRow("calculator and calendar") << "calculator-calendar.png" << QSize(350, 280);
+    QTest::newRow("history") << "history.png" << QSize(1000, 600);
+    QTest::newRow("history chart") << "history-chart.png" << QSize(1000, 600);
 }
 
 void TestScreenshots::everyPictureIsTaken()
