@@ -125,7 +125,13 @@ const BalanceChart::Layout &BalanceChart::layout() const
     const QRectF &plot = m_layout.amounts.plot;
     m_layout.days = { dayOf(first), dayOf(last), plot.left() + kDayInset, plot.right() - kDayInset };
     m_layout.dateTicks = dateTicks(first, last, int(plot.width()), metrics, locale());
-    buildBalanceLine(m_data.points, m_layout.days, m_layout.amounts.scale, plot.right(), m_layout.line);
+    buildBalanceLine(m_data.points, m_layout.days, m_layout.amounts.scale, int(plot.right()), m_layout.line);
+    m_layout.pageColumns.clear();
+    for (QDate date : std::as_const(m_data.pageStarts))
+        m_layout.pageColumns.append(int(std::floor(m_layout.days.map(dayOf(date)))));
+    std::sort(m_layout.pageColumns.begin(), m_layout.pageColumns.end());
+    m_layout.pageColumns.erase(
+        std::unique(m_layout.pageColumns.begin(), m_layout.pageColumns.end()), m_layout.pageColumns.end());
     return m_layout;
 }
 
@@ -173,14 +179,28 @@ void BalanceChart::paintBalance(QPainter &painter)
         painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
     }
     painter.setPen(QPen(QColor(chartcolour::kPageStart), 1, Qt::DashLine));
-    for (QDate date : std::as_const(m_data.pageStarts)) {
-        const double at = std::floor(current.days.map(dayOf(date))) + 0.5;
-        painter.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
-    }
-    // Bevelled: a mitred join would overshoot where a spike turns back on itself.
-    painter.setPen(QPen(QColor(chartcolour::kLine), 2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-    painter.drawPolyline(current.line.constData(), int(current.line.size()));
+    for (int column : current.pageColumns)
+        painter.drawLine(QPointF(column + 0.5, plot.top()), QPointF(column + 0.5, plot.bottom()));
+    paintLine(painter);
     paintMarks(painter);
+}
+
+void BalanceChart::paintLine(QPainter &painter)
+{
+    // Every stretch of a step line is level or upright, so each is filled as a
+    // rectangle two pixels thick: exact pixels, and far quicker than stroking
+    // thousands of vertices with a wide pen.
+    const QVector<QPoint> &line = layout().line;
+    const QColor colour(chartcolour::kLine);
+    if (line.size() == 1)
+        painter.fillRect(QRect(line.constFirst(), QSize(2, 2)), colour);
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPoint a = line[i - 1];
+        const QPoint b = line[i];
+        painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPoint(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1)),
+            colour);
+    }
 }
 
 void BalanceChart::paintMarks(QPainter &painter)
