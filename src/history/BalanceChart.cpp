@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <algorithm>
@@ -26,6 +25,54 @@ constexpr double kHighlightRadius = 5;
 double dayOf(QDate date)
 {
     return double(date.toJulianDay());
+}
+
+// The dates and balances the Balance view must show.
+struct Extent {
+    QDate first;
+    QDate last;
+    double low = 0;
+    double high = 0;
+
+    void include(QDate date, double balance)
+    {
+        if (!first.isValid()) {
+            first = last = date;
+            low = high = balance;
+        }
+        first = std::min(first, date);
+        last = std::max(last, date);
+        low = std::min(low, balance);
+        high = std::max(high, balance);
+    }
+};
+
+Extent extentOf(const BalanceChartData &data)
+{
+    Extent extent;
+    for (const BalanceChartPoint &point : data.points)
+        extent.include(point.date, point.balance);
+    for (const BalanceChartBreak &chainBreak : data.breaks) {
+        extent.include(chainBreak.date, chainBreak.startingBalance);
+        extent.include(chainBreak.date, chainBreak.previousLastBalance);
+    }
+    for (QDate date : data.pageStarts)
+        extent.include(date, extent.low);
+    // A single day still needs a width to stand in.
+    if (extent.first == extent.last) {
+        extent.first = extent.first.addDays(-1);
+        extent.last = extent.last.addDays(1);
+    }
+    return extent;
+}
+
+void fillPageColumns(const QVector<QDate> &pageStarts, const ChartScale &days, QVector<int> &columns)
+{
+    columns.clear();
+    for (QDate date : pageStarts)
+        columns.append(int(std::floor(days.map(dayOf(date)))));
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
 }
 
 } // namespace
@@ -48,7 +95,7 @@ void BalanceChart::setData(BalanceChartData data)
 {
     m_data = std::move(data);
     m_current = -1;
-    QToolTip::hideText();
+    hideOwnText();
     invalidateLayout();
 }
 
@@ -57,7 +104,7 @@ void BalanceChart::setView(View view)
     if (m_view == view)
         return;
     m_view = view;
-    QToolTip::hideText();
+    hideOwnText();
     update();
 }
 
@@ -87,51 +134,21 @@ const BalanceChart::Layout &BalanceChart::layout() const
     if (m_layout.valid)
         return m_layout;
     m_layout.valid = true;
-    QDate first;
-    QDate last;
-    double low = 0;
-    double high = 0;
-    auto include = [&](QDate date, double balance) {
-        if (!first.isValid()) {
-            first = last = date;
-            low = high = balance;
-        }
-        first = std::min(first, date);
-        last = std::max(last, date);
-        low = std::min(low, balance);
-        high = std::max(high, balance);
-    };
-    for (const BalanceChartPoint &point : m_data.points)
-        include(point.date, point.balance);
-    if (!first.isValid()) {
-        m_layout.line.clear();
+    if (m_data.points.isEmpty())
         return m_layout;
-    }
-    for (const BalanceChartBreak &chainBreak : m_data.breaks) {
-        include(chainBreak.date, chainBreak.startingBalance);
-        include(chainBreak.date, chainBreak.previousLastBalance);
-    }
-    for (QDate date : m_data.pageStarts)
-        include(date, low);
-    if (first == last) {
-        first = first.addDays(-1);
-        last = last.addDays(1);
-    }
-    const double padding = high > low ? (high - low) * kAmountPadding : std::max(1.0, std::abs(high) * 0.1);
+    const Extent extent = extentOf(m_data);
+    const double padding = extent.high > extent.low ? (extent.high - extent.low) * kAmountPadding
+                                                    : std::max(1.0, std::abs(extent.high) * 0.1);
 
     const QFontMetrics metrics = fontMetrics();
     const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    m_layout.amounts = layoutAmountAxis(area, low - padding, high + padding, metrics, locale());
+    m_layout.amounts = layoutAmountAxis(area, extent.low - padding, extent.high + padding, metrics, locale());
     const QRectF &plot = m_layout.amounts.plot;
-    m_layout.days = { dayOf(first), dayOf(last), plot.left() + kDayInset, plot.right() - kDayInset };
-    m_layout.dateTicks = dateTicks(first, last, int(plot.width()), metrics, locale());
+    m_layout.days
+        = { dayOf(extent.first), dayOf(extent.last), plot.left() + kDayInset, plot.right() - kDayInset };
+    m_layout.dateTicks = dateTicks(extent.first, extent.last, int(plot.width()), metrics, locale());
     buildBalanceLine(m_data.points, m_layout.days, m_layout.amounts.scale, int(plot.right()), m_layout.line);
-    m_layout.pageColumns.clear();
-    for (QDate date : std::as_const(m_data.pageStarts))
-        m_layout.pageColumns.append(int(std::floor(m_layout.days.map(dayOf(date)))));
-    std::sort(m_layout.pageColumns.begin(), m_layout.pageColumns.end());
-    m_layout.pageColumns.erase(
-        std::unique(m_layout.pageColumns.begin(), m_layout.pageColumns.end()), m_layout.pageColumns.end());
+    fillPageColumns(m_data.pageStarts, m_layout.days, m_layout.pageColumns);
     return m_layout;
 }
 
@@ -251,6 +268,13 @@ void BalanceChart::showPointText(int index, QPoint globalPos)
         QToolTip::hideText();
     else
         QToolTip::showText(globalPos, text, this);
+}
+
+void BalanceChart::hideOwnText()
+{
+    // Our text shows only while the mouse is over the chart or it has the focus.
+    if (underMouse() || hasFocus())
+        QToolTip::hideText();
 }
 
 void BalanceChart::moveCurrent(int index)

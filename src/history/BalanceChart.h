@@ -75,6 +75,7 @@ private:
     int pointAt(QPointF pos) const;
     int breakAt(QPointF pos) const;
     void showPointText(int index, QPoint globalPos);
+    void hideOwnText();
     void moveCurrent(int index);
 
     BalanceChartData m_data;
