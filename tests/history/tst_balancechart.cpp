@@ -123,6 +123,8 @@ private slots:
     void keyboardChoosesPoint_data();
     void keyboardChoosesPoint();
     void manyPointsKeepTheirExtremes();
+    void lineFitsAnySize_data();
+    void lineFitsAnySize();
 
 private:
     void showChart();
@@ -569,6 +571,40 @@ void TestBalanceChart::manyPointsKeepTheirExtremes()
     QVERIFY(line.bottom() - usualBottom > line.height() / 4);
     QVERIFY2(tops[4] > line.top() + 20, "the upward spike is at most a few columns wide");
     QVERIFY2(bottoms[bottoms.size() - 5] < line.bottom() - 20, "and so is the downward one");
+}
+
+void TestBalanceChart::lineFitsAnySize_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("smallest offered") << BalanceChart().minimumSizeHint();
+    QTest::newRow("usual") << BalanceChart().sizeHint();
+    QTest::newRow("full screen") << QSize(1900, 1150);
+}
+
+void TestBalanceChart::lineFitsAnySize()
+{
+    QFETCH(QSize, size);
+    m_chart->resize(size);
+    m_chart->setData({ { pointOn(0, -2500.5), pointOn(40, 1234567.89), pointOn(41, 0) }, {}, {}, {} });
+    showChart();
+    const QImage image = shot(*m_chart);
+    QCOMPARE(image.size(), size);
+
+    // Lowest and highest balance both drawn, inside the widget and clear of its edges.
+    const QRect line = boundsOf(image, chartcolour::kLine);
+    QVERIFY(QRect(QPoint(2, 2), size - QSize(4, 4)).contains(line));
+    QVERIFY(std::abs(line.top() - m_chart->positionOf(kStart.addDays(40), 1234567.89).y()) <= 2);
+    QVERIFY(std::abs(line.bottom() - m_chart->positionOf(kStart, -2500.5).y()) <= 2);
+    // The amounts' labels stand left of the line, none cut off at the widget's left edge.
+    for (int y = 0; y < size.height(); ++y)
+        QVERIFY(qGray(image.pixel(0, y)) > 200);
+    bool labelled = false;
+    for (int x = 0; x < line.left() && !labelled; ++x) {
+        for (int y = 0; y < size.height() && !labelled; ++y)
+            labelled = qGray(image.pixel(x, y)) < 128;
+    }
+    QVERIFY(labelled);
 }
 
 QUILLANE_TEST_MAIN(TestBalanceChart)
