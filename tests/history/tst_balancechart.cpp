@@ -317,6 +317,12 @@ void TestBalanceChart::monthlyBarsFollowTheTotals_data()
     for (int month = 1; month <= 12; ++month)
         year.append({ QDate(2023, month, 1), 50.0 * month, 700 - 40.0 * month });
     QTest::newRow("a year") << year;
+    // Ten years: bars a pixel or two wide, still one pair a month.
+    QVector<BalanceChartMonth> decade;
+    for (int month = 0; month < 120; ++month)
+        decade.append(
+            { QDate(2014, 1, 1).addMonths(month), 100.0 + (month * 37) % 500, 100.0 + (month * 53) % 450 });
+    QTest::newRow("ten years") << decade;
 }
 
 void TestBalanceChart::monthlyBarsFollowTheTotals()
@@ -333,23 +339,19 @@ void TestBalanceChart::monthlyBarsFollowTheTotals()
         int top;
         int bottom;
     };
-    // Runs of columns of one colour; the legend's boxes stand clear of the bars' common base.
+    // Bars stand on one common base: the lowest row of their colour. Walking
+    // up from it leaves out the legend's box, which stands apart above.
     auto barsOf = [&](QRgb colour) {
+        const int base = boundsOf(image, colour).bottom();
         QVector<Bar> bars;
-        int base = 0;
         for (int x = 0; x < image.width(); ++x) {
-            const ColumnRun run = columnRun(image, x, colour);
-            if (run.count == 0)
+            if (!isColour(image, x, base, colour) || (x > 0 && isColour(image, x - 1, base, colour)))
                 continue;
-            base = std::max(base, run.bottom);
-            if (!bars.isEmpty() && bars.constLast().left + 1 <= x
-                && columnRun(image, x - 1, colour).count > 0)
-                continue;
-            bars.append({ x, run.top, run.bottom });
+            int top = base;
+            while (top > 0 && isColour(image, x, top - 1, colour))
+                --top;
+            bars.append({ x, top, base });
         }
-        bars.erase(std::remove_if(
-                       bars.begin(), bars.end(), [base](const Bar &bar) { return bar.bottom < base - 2; }),
-            bars.end());
         return bars;
     };
     const QVector<Bar> paidOut = barsOf(chartcolour::kPaidOut);
