@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <algorithm>
@@ -26,6 +25,54 @@ constexpr double kHighlightRadius = 5;
 double dayOf(QDate date)
 {
     return double(date.toJulianDay());
+}
+
+// The dates and balances the Balance view must show.
+struct Extent {
+    QDate first;
+    QDate last;
+    double low = 0;
+    double high = 0;
+
+    void include(QDate date, double balance)
+    {
+        if (!first.isValid()) {
+            first = last = date;
+            low = high = balance;
+        }
+        first = std::min(first, date);
+        last = std::max(last, date);
+        low = std::min(low, balance);
+        high = std::max(high, balance);
+    }
+};
+
+Extent extentOf(const BalanceChartData &data)
+{
+    Extent extent;
+    for (const BalanceChartPoint &point : data.points)
+        extent.include(point.date, point.balance);
+    for (const BalanceChartBreak &chainBreak : data.breaks) {
+        extent.include(chainBreak.date, chainBreak.startingBalance);
+        extent.include(chainBreak.date, chainBreak.previousLastBalance);
+    }
+    for (QDate date : data.pageStarts)
+        extent.include(date, extent.low);
+    // A single day still needs a width to stand in.
+    if (extent.first == extent.last) {
+        extent.first = extent.first.addDays(-1);
+        extent.last = extent.last.addDays(1);
+    }
+    return extent;
+}
+
+void fillPageColumns(const QVector<QDate> &pageStarts, const ChartScale &days, QVector<int> &columns)
+{
+    columns.clear();
+    for (QDate date : pageStarts)
+        columns.append(int(std::floor(days.map(dayOf(date)))));
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
 }
 
 } // namespace
@@ -48,7 +95,7 @@ void BalanceChart::setData(BalanceChartData data)
 {
     m_data = std::move(data);
     m_current = -1;
-    QToolTip::hideText();
+    hideOwnText();
     invalidateLayout();
 }
 
@@ -57,7 +104,7 @@ void BalanceChart::setView(View view)
     if (m_view == view)
         return;
     m_view = view;
-    QToolTip::hideText();
+    hideOwnText();
     update();
 }
 
@@ -87,45 +134,21 @@ const BalanceChart::Layout &BalanceChart::layout() const
     if (m_layout.valid)
         return m_layout;
     m_layout.valid = true;
-    QDate first;
-    QDate last;
-    double low = 0;
-    double high = 0;
-    auto include = [&](QDate date, double balance) {
-        if (!first.isValid()) {
-            first = last = date;
-            low = high = balance;
-        }
-        first = std::min(first, date);
-        last = std::max(last, date);
-        low = std::min(low, balance);
-        high = std::max(high, balance);
-    };
-    for (const BalanceChartPoint &point : m_data.points)
-        include(point.date, point.balance);
-    if (!first.isValid()) {
-        m_layout.line.clear();
+    if (m_data.points.isEmpty())
         return m_layout;
-    }
-    for (const BalanceChartBreak &chainBreak : m_data.breaks) {
-        include(chainBreak.date, chainBreak.startingBalance);
-        include(chainBreak.date, chainBreak.previousLastBalance);
-    }
-    for (QDate date : m_data.pageStarts)
-        include(date, low);
-    if (first == last) {
-        first = first.addDays(-1);
-        last = last.addDays(1);
-    }
-    const double padding = high > low ? (high - low) * kAmountPadding : std::max(1.0, std::abs(high) * 0.1);
+    const Extent extent = extentOf(m_data);
+    const double padding = extent.high > extent.low ? (extent.high - extent.low) * kAmountPadding
+                                                    : std::max(1.0, std::abs(extent.high) * 0.1);
 
     const QFontMetrics metrics = fontMetrics();
     const QRectF area = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
-    m_layout.amounts = layoutAmountAxis(area, low - padding, high + padding, metrics, locale());
+    m_layout.amounts = layoutAmountAxis(area, extent.low - padding, extent.high + padding, metrics, locale());
     const QRectF &plot = m_layout.amounts.plot;
-    m_layout.days = { dayOf(first), dayOf(last), plot.left() + kDayInset, plot.right() - kDayInset };
-    m_layout.dateTicks = dateTicks(first, last, int(plot.width()), metrics, locale());
-    buildBalanceLine(m_data.points, m_layout.days, m_layout.amounts.scale, plot.right(), m_layout.line);
+    m_layout.days
+        = { dayOf(extent.first), dayOf(extent.last), plot.left() + kDayInset, plot.right() - kDayInset };
+    m_layout.dateTicks = dateTicks(extent.first, extent.last, int(plot.width()), metrics, locale());
+    buildBalanceLine(m_data.points, m_layout.days, m_layout.amounts.scale, int(plot.right()), m_layout.line);
+    fillPageColumns(m_data.pageStarts, m_layout.days, m_layout.pageColumns);
     return m_layout;
 }
 
@@ -173,14 +196,28 @@ void BalanceChart::paintBalance(QPainter &painter)
         painter.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
     }
     painter.setPen(QPen(QColor(chartcolour::kPageStart), 1, Qt::DashLine));
-    for (QDate date : std::as_const(m_data.pageStarts)) {
-        const double at = std::floor(current.days.map(dayOf(date))) + 0.5;
-        painter.drawLine(QPointF(at, plot.top()), QPointF(at, plot.bottom()));
-    }
-    // Bevelled: a mitred join would overshoot where a spike turns back on itself.
-    painter.setPen(QPen(QColor(chartcolour::kLine), 2, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
-    painter.drawPolyline(current.line.constData(), int(current.line.size()));
+    for (int column : current.pageColumns)
+        painter.drawLine(QPointF(column + 0.5, plot.top()), QPointF(column + 0.5, plot.bottom()));
+    paintLine(painter);
     paintMarks(painter);
+}
+
+void BalanceChart::paintLine(QPainter &painter)
+{
+    // Every stretch of a step line is level or upright, so each is filled as a
+    // rectangle two pixels thick: exact pixels, and far quicker than stroking
+    // thousands of vertices with a wide pen.
+    const QVector<QPoint> &line = layout().line;
+    const QColor colour(chartcolour::kLine);
+    if (line.size() == 1)
+        painter.fillRect(QRect(line.constFirst(), QSize(2, 2)), colour);
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        const QPoint a = line[i - 1];
+        const QPoint b = line[i];
+        painter.fillRect(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QPoint(std::max(a.x(), b.x()) + 1, std::max(a.y(), b.y()) + 1)),
+            colour);
+    }
 }
 
 void BalanceChart::paintMarks(QPainter &painter)
@@ -231,6 +268,13 @@ void BalanceChart::showPointText(int index, QPoint globalPos)
         QToolTip::hideText();
     else
         QToolTip::showText(globalPos, text, this);
+}
+
+void BalanceChart::hideOwnText()
+{
+    // Our text shows only while the mouse is over the chart or it has the focus.
+    if (underMouse() || hasFocus())
+        QToolTip::hideText();
 }
 
 void BalanceChart::moveCurrent(int index)

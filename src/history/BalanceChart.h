@@ -60,7 +60,8 @@ private:
         AmountAxis amounts;
         ChartScale days;
         QVector<ChartTick> dateTicks;
-        QVector<QPointF> line;
+        QVector<QPoint> line;
+        QVector<int> pageColumns; // one each, however many pages start in a column
     };
     const Layout &layout() const;
     void invalidateLayout();
@@ -68,11 +69,13 @@ private:
     bool isEmpty() const;
     void paintEmpty(QPainter &painter);
     void paintBalance(QPainter &painter);
+    void paintLine(QPainter &painter);
     void paintMarks(QPainter &painter);
     // The point under pos, or -1 away from the Balance view's transactions.
     int pointAt(QPointF pos) const;
     int breakAt(QPointF pos) const;
     void showPointText(int index, QPoint globalPos);
+    void hideOwnText();
     void moveCurrent(int index);
 
     BalanceChartData m_data;

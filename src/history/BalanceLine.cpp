@@ -12,7 +12,7 @@ double dayOf(const BalanceChartPoint &point)
     return double(point.date.toJulianDay());
 }
 
-void appendVertex(QVector<QPointF> &line, QPointF vertex)
+void appendVertex(QVector<QPoint> &line, QPoint vertex)
 {
     if (line.isEmpty() || line.constLast() != vertex)
         line.append(vertex);
@@ -21,31 +21,31 @@ void appendVertex(QVector<QPointF> &line, QPointF vertex)
 } // namespace
 
 void buildBalanceLine(const QVector<BalanceChartPoint> &points, const ChartScale &x, const ChartScale &y,
-    double rightEdge, QVector<QPointF> &line)
+    int rightEdge, QVector<QPoint> &line)
 {
     line.clear();
     if (points.isEmpty())
         return;
     double level = points.constFirst().balance;
     for (qsizetype i = 0; i < points.size();) {
-        const double column = std::floor(x.map(dayOf(points[i])));
+        const int column = int(std::floor(x.map(dayOf(points[i]))));
         double lowest = level;
         double highest = level;
         qsizetype next = i;
-        for (; next < points.size() && std::floor(x.map(dayOf(points[next]))) == column; ++next) {
+        for (; next < points.size() && int(std::floor(x.map(dayOf(points[next])))) == column; ++next) {
             lowest = std::min(lowest, points[next].balance);
             highest = std::max(highest, points[next].balance);
         }
-        const double at = column + 0.5;
         const double last = points[next - 1].balance;
-        appendVertex(line, { at, y.map(level) });
-        appendVertex(line, { at, y.map(lowest) });
-        appendVertex(line, { at, y.map(highest) });
-        appendVertex(line, { at, y.map(last) });
+        const auto row = [&y](double balance) { return int(std::lround(y.map(balance))); };
+        appendVertex(line, { column, row(level) });
+        appendVertex(line, { column, row(lowest) });
+        appendVertex(line, { column, row(highest) });
+        appendVertex(line, { column, row(last) });
         level = last;
         i = next;
     }
-    appendVertex(line, { std::max(rightEdge, line.constLast().x()), y.map(level) });
+    appendVertex(line, { std::max(rightEdge, line.constLast().x()), line.constLast().y() });
 }
 
 int nearestPoint(const QVector<BalanceChartPoint> &points, double julianDay, double balance)

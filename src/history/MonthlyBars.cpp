@@ -15,14 +15,19 @@ namespace {
 
 constexpr double kTopRoom = 1.08; // above the tallest bar, so it never touches the edge
 constexpr int kLegendGap = 12;
+// Of each month's width: each bar's share, and where the two bars start.
+constexpr double kBarShare = 0.35;
+constexpr double kPaidOutAt = 0.13;
+constexpr double kPaidInAt = 0.52;
 
-// A bar from zero to value, snapped to whole pixels so its edges are sharp.
+// A bar from zero to value, snapped to whole pixels so its edges are sharp,
+// and at least one pixel wide however many months share the width.
 QRect barRect(double left, double width, const ChartScale &y, double value)
 {
     const int zero = int(std::round(y.map(0)));
     const int end = int(std::round(y.map(value)));
-    return QRect(QPoint(int(std::round(left)), std::min(zero, end)),
-        QPoint(int(std::round(left + width)) - 1, std::max(zero, end) - 1));
+    return QRect(int(std::round(left)), std::min(zero, end), std::max(1, int(std::round(width))),
+        std::abs(zero - end));
 }
 
 void paintLegend(QPainter &painter, const QRectF &area)
@@ -34,11 +39,10 @@ void paintLegend(QPainter &painter, const QRectF &area)
         QRgb colour;
     } entries[] = { { QStringLiteral("Paid out"), chartcolour::kPaidOut },
         { QStringLiteral("Paid in"), chartcolour::kPaidIn } };
-    double right = area.right();
     double width = 0;
     for (const auto &entry : entries)
         width += box + 4 + metrics.horizontalAdvance(entry.text) + kLegendGap;
-    double x = right - width;
+    double x = area.right() - width;
     for (const auto &entry : entries) {
         painter.fillRect(
             QRectF(x, area.top() + (metrics.height() - box) / 2.0, box, box), QColor(entry.colour));
@@ -76,17 +80,16 @@ void paintMonthlyBars(
         = std::max(1, int(std::ceil((metrics.horizontalAdvance(sampleLabel) + kLegendGap) / band)));
     for (qsizetype i = 0; i < months.size(); ++i) {
         const double left = axis.plot.left() + i * band;
-        const double barWidth = std::max(1.0, band * 0.35);
-        painter.fillRect(barRect(left + band * 0.13, barWidth, axis.scale, months[i].paidOut),
+        painter.fillRect(barRect(left + band * kPaidOutAt, band * kBarShare, axis.scale, months[i].paidOut),
             QColor(chartcolour::kPaidOut));
-        painter.fillRect(barRect(left + band * 0.52, barWidth, axis.scale, months[i].paidIn),
+        painter.fillRect(barRect(left + band * kPaidInAt, band * kBarShare, axis.scale, months[i].paidIn),
             QColor(chartcolour::kPaidIn));
         if (i % labelEvery != 0)
             continue;
         const QString label = locale.toString(months[i].month, QStringLiteral("MMM yyyy"));
         painter.setPen(QColor(chartcolour::kText));
-        painter.drawText(QRectF(left + band / 2 - 200, axis.plot.bottom() + 3, 400, metrics.height()),
-            Qt::AlignHCenter | Qt::AlignTop, label);
+        painter.drawText(QRectF(left, axis.plot.bottom() + 3, band, metrics.height()),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip, label);
     }
     painter.setPen(QColor(chartcolour::kZeroLine));
     const double zero = std::round(axis.scale.map(0)) + 0.5;

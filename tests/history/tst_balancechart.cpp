@@ -123,6 +123,8 @@ private slots:
     void keyboardChoosesPoint_data();
     void keyboardChoosesPoint();
     void manyPointsKeepTheirExtremes();
+    void lineFitsAnySize_data();
+    void lineFitsAnySize();
 
 private:
     void showChart();
@@ -315,6 +317,12 @@ void TestBalanceChart::monthlyBarsFollowTheTotals_data()
     for (int month = 1; month <= 12; ++month)
         year.append({ QDate(2023, month, 1), 50.0 * month, 700 - 40.0 * month });
     QTest::newRow("a year") << year;
+    // Ten years: bars a pixel or two wide, still one pair a month.
+    QVector<BalanceChartMonth> decade;
+    for (int month = 0; month < 120; ++month)
+        decade.append(
+            { QDate(2014, 1, 1).addMonths(month), 100.0 + (month * 37) % 500, 100.0 + (month * 53) % 450 });
+    QTest::newRow("ten years") << decade;
 }
 
 void TestBalanceChart::monthlyBarsFollowTheTotals()
@@ -331,23 +339,19 @@ void TestBalanceChart::monthlyBarsFollowTheTotals()
         int top;
         int bottom;
     };
-    // Runs of columns of one colour; the legend's boxes stand clear of the bars' common base.
+    // Bars stand on one common base: the lowest row of their colour. Walking
+    // up from it leaves out the legend's box, which stands apart above.
     auto barsOf = [&](QRgb colour) {
+        const int base = boundsOf(image, colour).bottom();
         QVector<Bar> bars;
-        int base = 0;
         for (int x = 0; x < image.width(); ++x) {
-            const ColumnRun run = columnRun(image, x, colour);
-            if (run.count == 0)
+            if (!isColour(image, x, base, colour) || (x > 0 && isColour(image, x - 1, base, colour)))
                 continue;
-            base = std::max(base, run.bottom);
-            if (!bars.isEmpty() && bars.constLast().left + 1 <= x
-                && columnRun(image, x - 1, colour).count > 0)
-                continue;
-            bars.append({ x, run.top, run.bottom });
+            int top = base;
+            while (top > 0 && isColour(image, x, top - 1, colour))
+                --top;
+            bars.append({ x, top, base });
         }
-        bars.erase(std::remove_if(
-                       bars.begin(), bars.end(), [base](const Bar &bar) { return bar.bottom < base - 2; }),
-            bars.end());
         return bars;
     };
     const QVector<Bar> paidOut = barsOf(chartcolour::kPaidOut);
@@ -569,6 +573,40 @@ void TestBalanceChart::manyPointsKeepTheirExtremes()
     QVERIFY(line.bottom() - usualBottom > line.height() / 4);
     QVERIFY2(tops[4] > line.top() + 20, "the upward spike is at most a few columns wide");
     QVERIFY2(bottoms[bottoms.size() - 5] < line.bottom() - 20, "and so is the downward one");
+}
+
+void TestBalanceChart::lineFitsAnySize_data()
+{
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("smallest offered") << BalanceChart().minimumSizeHint();
+    QTest::newRow("usual") << BalanceChart().sizeHint();
+    QTest::newRow("full screen") << QSize(1900, 1150);
+}
+
+void TestBalanceChart::lineFitsAnySize()
+{
+    QFETCH(QSize, size);
+    m_chart->resize(size);
+    m_chart->setData({ { pointOn(0, -2500.5), pointOn(40, 1234567.89), pointOn(41, 0) }, {}, {}, {} });
+    showChart();
+    const QImage image = shot(*m_chart);
+    QCOMPARE(image.size(), size);
+
+    // Lowest and highest balance both drawn, inside the widget and clear of its edges.
+    const QRect line = boundsOf(image, chartcolour::kLine);
+    QVERIFY(QRect(QPoint(2, 2), size - QSize(4, 4)).contains(line));
+    QVERIFY(std::abs(line.top() - m_chart->positionOf(kStart.addDays(40), 1234567.89).y()) <= 2);
+    QVERIFY(std::abs(line.bottom() - m_chart->positionOf(kStart, -2500.5).y()) <= 2);
+    // The amounts' labels stand left of the line, none cut off at the widget's left edge.
+    for (int y = 0; y < size.height(); ++y)
+        QVERIFY(qGray(image.pixel(0, y)) > 200);
+    bool labelled = false;
+    for (int x = 0; x < line.left() && !labelled; ++x) {
+        for (int y = 0; y < size.height() && !labelled; ++y)
+            labelled = qGray(image.pixel(x, y)) < 128;
+    }
+    QVERIFY(labelled);
 }
 
 QUILLANE_TEST_MAIN(TestBalanceChart)
