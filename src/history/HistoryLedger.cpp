@@ -96,7 +96,13 @@ void HistoryLedger::rebuild()
         breakAt.insert(m_breaks.at(i).pagePosition, i);
     }
 
+    // Exactly as many entries as there will be, no room to spare.
+    qsizetype entryCount = m_breaks.size();
+    for (const FolderPage &folderPage : m_pages)
+        entryCount += folderPage.page.transactions.size() + folderPage.problems.size();
     m_entries.clear();
+    m_entries.squeeze();
+    m_entries.reserve(entryCount);
     m_transactionCount = 0;
     for (int position = 0; position < m_order.size(); ++position) {
         const FolderPage &folderPage = page(position);
