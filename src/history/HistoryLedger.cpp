@@ -1,6 +1,7 @@
 #include "history/HistoryLedger.h"
 
 #include "common/AmountReading.h"
+#include "history/FoldedSearch.h"
 
 #include <QMap>
 #include <QSet>
@@ -188,7 +189,8 @@ int HistoryLedger::findEntry(const QString &filePath, int row) const
     return -1;
 }
 
-bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const std::optional<Decimal> &amount) const
+bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
+                            const std::optional<Decimal> &amount) const
 {
     if (filter.from.isValid() || filter.to.isValid()) {
         const QDate date = dateOf(entry);
@@ -196,14 +198,12 @@ bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const std::o
             || (filter.to.isValid() && date > filter.to))
             return false;
     }
-    if (filter.text.isEmpty())
+    if (search.isEmpty())
         return true;
     const HistoryTransaction *t = transaction(entry);
     if (!t)
-        return warningText(entry).contains(filter.text, Qt::CaseInsensitive)
-            || pageOf(entry).page.name.contains(filter.text, Qt::CaseInsensitive);
-    return t->description.contains(filter.text, Qt::CaseInsensitive)
-        || t->checkNumber.contains(filter.text, Qt::CaseInsensitive)
+        return search.isIn(warningText(entry)) || search.isIn(pageOf(entry).page.name);
+    return search.isIn(t->description) || search.isIn(t->checkNumber)
         || (amount && ((t->payment && *t->payment == *amount) || (t->deposit && *t->deposit == *amount)));
 }
 
@@ -213,13 +213,14 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
     trimmed.text = filter.text.trimmed();
     const AmountReading reading = readAmount(trimmed.text);
     const std::optional<Decimal> amount = reading.isReadable() ? std::optional<Decimal>(reading.value) : std::nullopt;
+    const FoldedSearch search(trimmed.text);
 
     HistorySelection selection;
     const int count = order.isEmpty() ? int(m_entries.size()) : int(order.size());
     selection.entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int entry = order.isEmpty() ? i : order.at(i);
-        if (!matches(entry, trimmed, amount))
+        if (!matches(entry, trimmed, search, amount))
             continue;
         selection.entries.append(entry);
         const HistoryTransaction *t = transaction(entry);

@@ -9,6 +9,8 @@
 
 namespace quillane {
 
+class FoldedSearch;
+
 // One line of the history: a transaction, or a warning a person should see
 // (a break in the chain of pages, or something on a page that could not be read).
 struct LedgerEntry {
@@ -84,7 +86,8 @@ public:
 
 private:
     void rebuild();
-    bool matches(int entry, const HistoryFilter &filter, const std::optional<Decimal> &amount) const;
+    bool matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
+                 const std::optional<Decimal> &amount) const;
 
     std::vector<FolderPage> m_pages;
     QHash<QString, int> m_pageByFile;
