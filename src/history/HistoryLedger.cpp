@@ -122,6 +122,19 @@ void HistoryLedger::rebuild()
         }
         m_transactionCount += int(transactions.size());
     }
+
+    // The balance a period ended at is the page's own, from every
+    // transaction of the period whatever a search shows; kept here, as a
+    // search asks for it on every keystroke.
+    m_monthClosing.clear();
+    m_yearClosing.clear();
+    for (int entry = 0; entry < m_entries.size(); ++entry) {
+        const HistoryTransaction *t = transaction(entry);
+        if (t && t->date.isValid()) {
+            m_monthClosing.insert(periodKey(t->date, TotalsPeriod::Month), t->balance);
+            m_yearClosing.insert(periodKey(t->date, TotalsPeriod::Year), t->balance);
+        }
+    }
 }
 
 const HistoryTransaction *HistoryLedger::transaction(int entry) const
@@ -239,14 +252,7 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
 
 QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, TotalsPeriod period) const
 {
-    // The balance a period ended at is the page's own, from every
-    // transaction of the period whatever the search shows.
-    QHash<int, Decimal> closing;
-    for (int entry = 0; entry < m_entries.size(); ++entry) {
-        const HistoryTransaction *t = transaction(entry);
-        if (t && t->date.isValid())
-            closing.insert(periodKey(t->date, period), t->balance);
-    }
+    const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
     QMap<int, PeriodTotal> byPeriod;
     for (int entry : selection.entries) {
         const HistoryTransaction *t = transaction(entry);

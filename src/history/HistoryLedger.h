@@ -94,6 +94,8 @@ private:
     QVector<int> m_order; // page order: indexes into m_pages
     QVector<ChainBreak> m_breaks;
     QVector<LedgerEntry> m_entries;
+    QHash<int, Decimal> m_monthClosing; // the last balance of each month, by period key
+    QHash<int, Decimal> m_yearClosing;
     int m_transactionCount = 0;
 };
 
