@@ -35,6 +35,8 @@ namespace {
 
 constexpr int kPages = 1000;
 constexpr int kRounds = 5;
+constexpr int kHledgerRounds = 3; // seconds each
+constexpr int kKeystrokeRounds = 11; // milliseconds each, and the noisiest figure
 constexpr int kTransactions = kPages * RegisterGrid::kRowCount;
 constexpr int kDays = 3 * 365; // the pages' dates span about three years
 constexpr int kVisibleRows = 40; // what a window's table shows at once
@@ -203,26 +205,31 @@ QVector<Keystroke> typedSearches()
     return steps;
 }
 
+// Each round's time for the whole keystroke and for its parts.
 struct KeystrokeTiming {
-    std::vector<double> totalMs; // one a round
-    std::vector<double> filterMs;
+    std::vector<double> totalMs;
+    std::vector<double> tableMs;
+    std::vector<double> sumsMs;
+    std::vector<double> chartMs;
     int rows = 0;
 };
 
-double runKeystroke(const HistoryLedger &ledger, HistoryTableModel &model, const HistoryFilter &filter,
-                    KeystrokeTiming &timing)
+void runKeystroke(const HistoryLedger &ledger, HistoryTableModel &model, const HistoryFilter &filter,
+                  KeystrokeTiming &timing)
 {
     QElapsedTimer timer;
     timer.start();
     model.setFilter(filter);
-    const double filtered = milliseconds(timer);
+    const double table = milliseconds(timer);
     const QVector<PeriodTotal> months = ledger.totals(model.selection(), TotalsPeriod::Month);
+    const double sums = milliseconds(timer);
     const BalanceChartData chart = chartDataOf(ledger, model.selection(), months);
     const double total = milliseconds(timer);
-    timing.filterMs.push_back(filtered);
+    timing.tableMs.push_back(table);
+    timing.sumsMs.push_back(sums - table);
+    timing.chartMs.push_back(total - sums);
     timing.totalMs.push_back(total);
     timing.rows = model.rowCount();
-    return chart.points.size();
 }
 
 struct Peer {
@@ -234,7 +241,7 @@ struct Peer {
 Peer timeHledger(const QStringList &arguments)
 {
     std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kHledgerRounds; ++i) {
         QProcess hledger;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // hledger reads in the locale's encoding
@@ -265,8 +272,91 @@ const char *verdict(bool met)
     return met ? "met" : "MISSED";
 }
 
+// 1. From the start of the scan until the first rows are in the table, and
+// until the whole folder is.
+bool measureLoading(const QString &folder, const Peer &register_)
+{
+    std::vector<double> firstRows;
+    std::vector<double> whole;
+    int firstBatchPages = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        HistoryLedger ledger;
+        HistoryTableModel model(ledger);
+        const Loading loading = load(folder, ledger, model);
+        if (ledger.transactionCount() != kTransactions) {
+            std::fprintf(stderr, "read %d transactions, not %d\n", ledger.transactionCount(), kTransactions);
+            return false;
+        }
+        firstRows.push_back(loading.firstRowsMs);
+        whole.push_back(loading.wholeMs);
+        firstBatchPages = loading.firstBatchPages;
+    }
+    std::printf("first rows shown (scan start to first batch in ledger and table, %d rows read): best %.1f ms, "
+                "median %.1f ms, first batch %d pages (goal <= 200 ms: %s)",
+                kVisibleRows, best(firstRows), median(firstRows), firstBatchPages, verdict(median(firstRows) <= 200));
+    printRatio(median(firstRows), register_);
+    std::printf("\nwhole folder in ledger and table (every batch added): best %.1f ms, median %.1f ms", best(whole),
+                median(whole));
+    printRatio(median(whole), register_);
+    std::printf("\n");
+    return true;
+}
+
+// 3. What the ledger and its table hold beyond the empty state.
+void measureMemory(const QString &folder, const Peer &register_)
+{
+    const size_t empty = heapInUse();
+    {
+        HistoryLedger loaded;
+        HistoryTableModel model(loaded);
+        load(folder, loaded, model);
+        const size_t held = heapInUse() - empty;
+        const double perTransaction = double(held) / kTransactions;
+        std::printf("memory held by ledger and table (mallinfo2): %.1f MiB, %.0f bytes per transaction "
+                    "(goal <= 300: %s; a HistoryTransaction itself is %zu bytes)",
+                    held / 1048576.0, perTransaction, verdict(perTransaction <= 300), sizeof(HistoryTransaction));
+    }
+    if (register_.peakKiB > 0)
+        std::printf("; hledger reg peaks at %ld bytes per transaction (whole process, RSS)",
+                    register_.peakKiB * 1024 / kTransactions);
+    std::printf("\n");
+}
+
+// 2. Each keystroke of a search over every transaction.
+void measureKeystrokes(const HistoryLedger &ledger, HistoryTableModel &model, const Peer &search)
+{
+    const QVector<Keystroke> steps = typedSearches();
+    QVector<KeystrokeTiming> timings(steps.size());
+    for (int round = 0; round < kKeystrokeRounds; ++round)
+        for (int i = 0; i < steps.size(); ++i)
+            runKeystroke(ledger, model, steps.at(i).filter, timings[i]);
+    std::vector<double> medians;
+    int worst = 0;
+    for (int i = 0; i < steps.size(); ++i) {
+        const KeystrokeTiming &timing = timings.at(i);
+        medians.push_back(median(timing.totalMs));
+        if (medians.back() > medians[size_t(worst)])
+            worst = i;
+        std::printf("  keystroke %-34s %6d rows: median %6.2f ms, best %6.2f ms (table %5.2f, sums %5.2f, chart %5.2f ms)\n",
+                    qPrintable(steps.at(i).label), timing.rows, medians.back(), best(timing.totalMs),
+                    median(timing.tableMs), median(timing.sumsMs), median(timing.chartMs));
+    }
+    const double worstMs = medians[size_t(worst)];
+    std::printf("search keystroke (table, monthly sums, chart) at %d transactions, median of %d rounds each: "
+                "median %.2f ms, worst %.2f ms (%s) (goal <= 16 ms: %s)",
+                kTransactions, kKeystrokeRounds, median(medians), worstMs, qPrintable(steps.at(worst).label),
+                verdict(worstMs <= 16));
+    if (search.seconds > 0) {
+        printRatio(worstMs, search);
+        std::printf(" reading and searching (reg desc:dentist)");
+    }
+    std::printf("\n");
+}
+
 } // namespace
 
+// With --without-hledger the peer is left out (quicker while working on the
+// figures).
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -288,84 +378,33 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "could not write the journal: %s\n", qPrintable(exportError));
         return 1;
     }
-
     std::printf("%d pages, %d transactions, dates %s..%s; %d rounds (page files in the disk cache)\n", kPages,
                 kTransactions, qPrintable(kFirstDay.toString(Qt::ISODate)),
                 qPrintable(kFirstDay.addDays(kDays).toString(Qt::ISODate)), kRounds);
 
     Peer register_;
     Peer search;
-    if (QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty()) {
+    if (app.arguments().contains(QStringLiteral("--without-hledger"))) {
+        std::printf("hledger: left out\n");
+    } else if (QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty()) {
         std::printf("hledger: not installed\n");
     } else {
         register_ = timeHledger({QStringLiteral("-f"), journal, QStringLiteral("reg")});
         search = timeHledger({QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("desc:dentist")});
         if (register_.seconds > 0)
-            std::printf("hledger -f pages.journal reg > /dev/null: median %.1f ms, peak RSS %ld KiB\n",
-                        register_.seconds * 1000, register_.peakKiB);
+            std::printf("hledger -f pages.journal reg > /dev/null: median %.1f ms of %d, peak RSS %ld KiB\n",
+                        register_.seconds * 1000, kHledgerRounds, register_.peakKiB);
         if (search.seconds > 0)
-            std::printf("hledger -f pages.journal reg desc:dentist > /dev/null: median %.1f ms\n",
-                        search.seconds * 1000);
+            std::printf("hledger -f pages.journal reg desc:dentist > /dev/null: median %.1f ms of %d\n",
+                        search.seconds * 1000, kHledgerRounds);
     }
 
-    // 1. First rows, and the whole folder.
-    std::vector<double> firstRows;
-    std::vector<double> whole;
-    int firstBatchPages = 0;
-    for (int round = 0; round < kRounds; ++round) {
-        HistoryLedger ledger;
-        HistoryTableModel model(ledger);
-        const Loading loading = load(folder, ledger, model);
-        if (ledger.transactionCount() != kTransactions) {
-            std::fprintf(stderr, "read %d transactions, not %d\n", ledger.transactionCount(), kTransactions);
-            return 1;
-        }
-        firstRows.push_back(loading.firstRowsMs);
-        whole.push_back(loading.wholeMs);
-        firstBatchPages = loading.firstBatchPages;
-    }
-    std::printf("first rows shown: best %.1f ms, median %.1f ms (first batch %d pages; goal <= 200 ms: %s)",
-                best(firstRows), median(firstRows), firstBatchPages, verdict(median(firstRows) <= 200));
-    printRatio(median(firstRows), register_);
-    std::printf("\nwhole folder read into the table: best %.1f ms, median %.1f ms", best(whole), median(whole));
-    printRatio(median(whole), register_);
-    std::printf("\n");
-
-    // 3. Memory held by the ledger and its table, beyond the empty state.
-    const size_t empty = heapInUse();
-    auto ledger = std::make_unique<HistoryLedger>();
-    auto model = std::make_unique<HistoryTableModel>(*ledger);
-    load(folder, *ledger, *model);
-    const size_t loaded = heapInUse();
-    const double perTransaction = double(loaded - empty) / kTransactions;
-    std::printf("memory held: %.1f MiB, %.0f bytes per transaction (goal <= 300: %s)", (loaded - empty) / 1048576.0,
-                perTransaction, verdict(perTransaction <= 300));
-    if (register_.peakKiB > 0)
-        std::printf("; hledger's whole process peaks at %ld bytes per transaction", register_.peakKiB * 1024 / kTransactions);
-    std::printf("\n");
-
-    // 2. Search keystrokes over every transaction.
-    const QVector<Keystroke> steps = typedSearches();
-    QVector<KeystrokeTiming> timings(steps.size());
-    for (int round = 0; round < kRounds; ++round)
-        for (int i = 0; i < steps.size(); ++i)
-            runKeystroke(*ledger, *model, steps.at(i).filter, timings[i]);
-    std::vector<double> medians;
-    int worst = 0;
-    for (int i = 0; i < steps.size(); ++i) {
-        const double ms = median(timings.at(i).totalMs);
-        medians.push_back(ms);
-        if (ms > medians[size_t(worst)])
-            worst = i;
-        std::printf("  keystroke %-34s %6d rows  %6.2f ms (table %5.2f ms, best %5.2f ms)\n",
-                    qPrintable(steps.at(i).label), timings.at(i).rows, ms, median(timings.at(i).filterMs),
-                    best(timings.at(i).totalMs));
-    }
-    const double worstMs = medians[size_t(worst)];
-    std::printf("search keystroke (table, monthly sums, chart) at %d transactions: median %.2f ms, worst %.2f ms "
-                "(%s) (goal <= 16 ms: %s)",
-                kTransactions, median(medians), worstMs, qPrintable(steps.at(worst).label), verdict(worstMs <= 16));
-    printRatio(worstMs, search);
-    std::printf(" (hledger's search: reg desc:dentist)\n");
+    if (!measureLoading(folder, register_))
+        return 1;
+    measureMemory(folder, register_);
+    HistoryLedger ledger;
+    HistoryTableModel model(ledger);
+    load(folder, ledger, model);
+    measureKeystrokes(ledger, model, search);
     return 0;
 }
