@@ -4,8 +4,8 @@
 // transaction; beside `hledger -f FILE reg` printing the same register in the
 // same run.
 
+#include "BenchPages.h"
 #include "common/Decimal.h"
-#include "fieldfile/NamedFieldFile.h"
 #include "history/FolderPages.h"
 #include "history/HistoryChartData.h"
 #include "history/HistoryExport.h"
@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -30,6 +29,7 @@
 #include <vector>
 
 using namespace quillane;
+using bench::median;
 
 namespace {
 
@@ -84,29 +84,23 @@ bool writePages(const QString &folder)
     Decimal balance = Decimal::fromUnits(500000, 2);
     int checkNumber = 3101;
     for (int page = 0; page < kPages; ++page) {
-        QStringList texts(RegisterGrid::kFieldCount);
-        texts[RegisterGrid::kStartingBalanceField - 1] = balance.toString(2);
+        bench::PageTexts texts(balance);
         for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
-            const auto set = [&](Column column, const QString &text) { texts[RegisterGrid::field(row, column) - 1] = text; };
             const Payee &payee = kPayees[random() % std::size(kPayees)];
             const int cents = payee.minCents + int(random() % unsigned(payee.maxCents - payee.minCents + 1));
             const Decimal amount = Decimal::fromUnits(cents, 2);
             // Every transaction of the folder in date order, spread over the span.
             const qint64 sequence = qint64(page) * RegisterGrid::kRowCount + row - 1;
             const QDate date = kFirstDay.addDays(sequence * kDays / kTransactions);
-            set(Column::CheckNo, payee.byCheck ? QString::number(checkNumber++) : QString());
-            set(Column::Date, date.toString(QStringLiteral("M/d/yyyy")));
-            set(Column::Description, QString::fromUtf8(payee.description));
-            set(payee.deposit ? Column::Deposit : Column::Payment, amount.toString(2));
-            set(Column::Sign, payee.deposit ? QStringLiteral("+") : QStringLiteral("-"));
+            texts.set(row, Column::CheckNo, payee.byCheck ? QString::number(checkNumber++) : QString());
+            texts.set(row, Column::Date, date.toString(QStringLiteral("M/d/yyyy")));
+            texts.set(row, Column::Description, QString::fromUtf8(payee.description));
+            texts.set(row, payee.deposit ? Column::Deposit : Column::Payment, amount.toString(2));
+            texts.set(row, Column::Sign, payee.deposit ? QStringLiteral("+") : QStringLiteral("-"));
             balance = *(payee.deposit ? balance.plus(amount) : balance.minus(amount));
-            set(Column::Balance, balance.toString(2));
+            texts.set(row, Column::Balance, balance.toString(2));
         }
-        NamedFieldSet fields;
-        const QStringList keys = RegisterGrid::keyNames();
-        for (int i = 0; i < keys.size(); ++i)
-            fields.write(keys.at(i), texts.at(i));
-        if (!NamedFieldFile::save(fields, QDir(folder).filePath(QStringLiteral("OldPage%1.cbk").arg(page + 1))).ok())
+        if (!texts.save(folder, page + 1))
             return false;
     }
     return true;
@@ -122,12 +116,6 @@ PageReader::Options readingOptions()
 double milliseconds(const QElapsedTimer &timer)
 {
     return timer.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double best(const std::vector<double> &values)
@@ -237,28 +225,13 @@ struct Peer {
     long peakKiB = -1;
 };
 
-// hledger printing the register of our journal, its output thrown away.
-Peer timeHledger(const QStringList &arguments)
+// hledger printing the register of our journal, and the most memory it took.
+Peer hledgerRegister(const QStringList &arguments)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kHledgerRounds; ++i) {
-        QProcess hledger;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // hledger reads in the locale's encoding
-        hledger.setProcessEnvironment(environment);
-        hledger.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        hledger.start(QStringLiteral("hledger"), arguments);
-        if (!hledger.waitForFinished(600000) || hledger.exitCode() != 0) {
-            std::fprintf(stderr, "hledger failed: %s\n", hledger.readAllStandardError().constData());
-            return {};
-        }
-        times.push_back(timer.nsecsElapsed() / 1e9);
-    }
+    const double seconds = bench::timeHledger(arguments, kHledgerRounds);
     struct rusage usage = {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return {median(times), usage.ru_maxrss};
+    getrusage(RUSAGE_CHILDREN, &usage); // the largest child so far
+    return {seconds, usage.ru_maxrss};
 }
 
 void printRatio(double oursMs, const Peer &peer)
@@ -389,8 +362,8 @@ int main(int argc, char **argv)
     } else if (QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty()) {
         std::printf("hledger: not installed\n");
     } else {
-        register_ = timeHledger({QStringLiteral("-f"), journal, QStringLiteral("reg")});
-        search = timeHledger({QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("desc:dentist")});
+        register_ = hledgerRegister({QStringLiteral("-f"), journal, QStringLiteral("reg")});
+        search = hledgerRegister({QStringLiteral("-f"), journal, QStringLiteral("reg"), QStringLiteral("desc:dentist")});
         if (register_.seconds > 0)
             std::printf("hledger -f pages.journal reg > /dev/null: median %.1f ms of %d, peak RSS %ld KiB\n",
                         register_.seconds * 1000, kHledgerRounds, register_.peakKiB);
