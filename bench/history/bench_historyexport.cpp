@@ -3,8 +3,8 @@
 // the peak resident size of one export, which stays near one page's worth
 // because pages are read and written one at a time.
 
+#include "BenchPages.h"
 #include "common/Decimal.h"
-#include "fieldfile/NamedFieldFile.h"
 #include "history/HistoryExport.h"
 #include "register/RegisterGrid.h"
 
@@ -33,26 +33,20 @@ bool writePages(const QString &folder)
 {
     Decimal balance = Decimal::fromUnits(100000, 2);
     for (int page = 0; page < kPages; ++page) {
-        NamedFieldSet set;
-        QStringList texts(RegisterGrid::kFieldCount);
-        texts[RegisterGrid::kStartingBalanceField - 1] = balance.toString();
+        bench::PageTexts texts(balance);
         const QDate first = QDate(2000, 1, 1).addDays(page * 8);
         for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
-            const auto set = [&](Column column, const QString &text) { texts[RegisterGrid::field(row, column) - 1] = text; };
             const bool deposit = row % 4 == 0;
             const Decimal amount = Decimal::fromUnits(100 + (page * 31 + row) % 9000, 2);
-            set(Column::CheckNo, deposit ? QString() : QString::number(1000 + row));
-            set(Column::Date, first.addDays(row / 4).toString(QStringLiteral("M/d/yyyy")));
-            set(Column::Description, QStringLiteral("Payee %1, \"row\" %2; café").arg(page).arg(row));
-            set(deposit ? Column::Deposit : Column::Payment, amount.toString(2));
-            set(Column::Sign, deposit ? QStringLiteral("+") : QStringLiteral("-"));
+            texts.set(row, Column::CheckNo, deposit ? QString() : QString::number(1000 + row));
+            texts.set(row, Column::Date, first.addDays(row / 4).toString(QStringLiteral("M/d/yyyy")));
+            texts.set(row, Column::Description, QStringLiteral("Payee %1, \"row\" %2; café").arg(page).arg(row));
+            texts.set(row, deposit ? Column::Deposit : Column::Payment, amount.toString(2));
+            texts.set(row, Column::Sign, deposit ? QStringLiteral("+") : QStringLiteral("-"));
             balance = *(deposit ? balance.plus(amount) : balance.minus(amount));
-            set(Column::Balance, balance.toString());
+            texts.set(row, Column::Balance, balance.toString());
         }
-        const QStringList keys = RegisterGrid::keyNames();
-        for (int i = 0; i < keys.size(); ++i)
-            set.write(keys.at(i), texts.at(i));
-        if (!NamedFieldFile::save(set, QDir(folder).filePath(QStringLiteral("OldPage%1.cbk").arg(page + 1))).ok())
+        if (!texts.save(folder, page + 1))
             return false;
     }
     return true;
@@ -77,32 +71,6 @@ long statusKiB(const char *key)
         if (line.startsWith(key))
             return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').first().toLong();
     return -1;
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.empty() ? 0 : times[times.size() / 2];
-}
-
-double timeHledger(const QString &journal)
-{
-    std::vector<double> times;
-    for (int i = 0; i < kRounds; ++i) {
-        QProcess hledger;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")); // hledger reads in the locale's encoding
-        hledger.setProcessEnvironment(environment);
-        QElapsedTimer timer;
-        timer.start();
-        hledger.start(QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("bal")});
-        if (!hledger.waitForFinished(600000) || hledger.exitCode() != 0) {
-            std::fprintf(stderr, "hledger failed: %s\n", hledger.readAllStandardError().constData());
-            return -1;
-        }
-        times.push_back(timer.nsecsElapsed() / 1e9);
-    }
-    return median(times);
 }
 
 } // namespace
@@ -132,7 +100,8 @@ int main(int argc, char **argv)
     if (!exportFolder(folder, ExportFormat::Journal, journal).isEmpty())
         return 1;
     const bool haveHledger = !QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty();
-    const double hledger = haveHledger ? timeHledger(journal) : -1;
+    const double hledger
+        = haveHledger ? bench::timeHledger({QStringLiteral("-f"), journal, QStringLiteral("bal")}, kRounds) : -1;
     std::printf("%d pages, %d transactions; median of %d rounds\n", kPages, kPages * RegisterGrid::kRowCount, kRounds);
     if (hledger > 0)
         std::printf("hledger -f pages.journal bal: %.3f s\n", hledger);
@@ -157,7 +126,7 @@ int main(int argc, char **argv)
                    {QStringLiteral("--peak"), folder, exportFormatName(format), output});
         peak.waitForFinished(600000);
         const QList<QByteArray> kib = peak.readAllStandardOutput().trimmed().split(' ');
-        const double ours = median(times);
+        const double ours = bench::median(times);
         std::printf("%-8s export %.3f s", qPrintable(exportFormatName(format)), ours);
         if (hledger > 0)
             std::printf("  = %.2f x hledger's read (goal <= 0.5)", ours / hledger);

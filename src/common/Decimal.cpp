@@ -116,7 +116,12 @@ QString Decimal::toString(int minDecimals) const
 
 double Decimal::toDouble() const
 {
-    // Through the text, so the nearest double to the exact value results.
+    // Both operands are exact doubles while the units fit 53 bits, and one
+    // division rounds once: the nearest double to the exact value, as the
+    // text gives, without making text (a chart converts every balance).
+    constexpr std::int64_t kExactInDouble = std::int64_t(1) << 53;
+    if (m_units >= -kExactInDouble && m_units <= kExactInDouble)
+        return double(m_units) / double(kPowersOfTen[m_scale]);
     return toString().toDouble();
 }
 

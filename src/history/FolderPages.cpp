@@ -61,6 +61,10 @@ FolderPage FolderPages::readPage(const QString &filePath, const PageReader::Opti
     }
     folderPage.page = std::move(reading.page);
     folderPage.problems = std::move(reading.problems);
+    // Kept for as long as the history is open: no room left over from
+    // reading row by row (it would nearly double the transactions' size).
+    folderPage.page.transactions.squeeze();
+    folderPage.page.notes.squeeze();
     return folderPage;
 }
 

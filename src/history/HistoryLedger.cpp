@@ -1,6 +1,7 @@
 #include "history/HistoryLedger.h"
 
 #include "common/AmountReading.h"
+#include "history/FoldedSearch.h"
 
 #include <QMap>
 #include <QSet>
@@ -96,7 +97,13 @@ void HistoryLedger::rebuild()
         breakAt.insert(m_breaks.at(i).pagePosition, i);
     }
 
+    // Exactly as many entries as there will be, no room to spare.
+    qsizetype entryCount = m_breaks.size();
+    for (const FolderPage &folderPage : m_pages)
+        entryCount += folderPage.page.transactions.size() + folderPage.problems.size();
     m_entries.clear();
+    m_entries.squeeze();
+    m_entries.reserve(entryCount);
     m_transactionCount = 0;
     for (int position = 0; position < m_order.size(); ++position) {
         const FolderPage &folderPage = page(position);
@@ -114,6 +121,19 @@ void HistoryLedger::rebuild()
                 m_entries.append({LedgerEntry::Kind::Transaction, position, t});
         }
         m_transactionCount += int(transactions.size());
+    }
+
+    // The balance a period ended at is the page's own, from every
+    // transaction of the period whatever a search shows; kept here, as a
+    // search asks for it on every keystroke.
+    m_monthClosing.clear();
+    m_yearClosing.clear();
+    for (int entry = 0; entry < m_entries.size(); ++entry) {
+        const HistoryTransaction *t = transaction(entry);
+        if (t && t->date.isValid()) {
+            m_monthClosing.insert(periodKey(t->date, TotalsPeriod::Month), t->balance);
+            m_yearClosing.insert(periodKey(t->date, TotalsPeriod::Year), t->balance);
+        }
     }
 }
 
@@ -182,7 +202,8 @@ int HistoryLedger::findEntry(const QString &filePath, int row) const
     return -1;
 }
 
-bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const std::optional<Decimal> &amount) const
+bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
+                            const std::optional<Decimal> &amount) const
 {
     if (filter.from.isValid() || filter.to.isValid()) {
         const QDate date = dateOf(entry);
@@ -190,14 +211,12 @@ bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const std::o
             || (filter.to.isValid() && date > filter.to))
             return false;
     }
-    if (filter.text.isEmpty())
+    if (search.isEmpty())
         return true;
     const HistoryTransaction *t = transaction(entry);
     if (!t)
-        return warningText(entry).contains(filter.text, Qt::CaseInsensitive)
-            || pageOf(entry).page.name.contains(filter.text, Qt::CaseInsensitive);
-    return t->description.contains(filter.text, Qt::CaseInsensitive)
-        || t->checkNumber.contains(filter.text, Qt::CaseInsensitive)
+        return search.isIn(warningText(entry)) || search.isIn(pageOf(entry).page.name);
+    return search.isIn(t->description) || search.isIn(t->checkNumber)
         || (amount && ((t->payment && *t->payment == *amount) || (t->deposit && *t->deposit == *amount)));
 }
 
@@ -207,13 +226,14 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
     trimmed.text = filter.text.trimmed();
     const AmountReading reading = readAmount(trimmed.text);
     const std::optional<Decimal> amount = reading.isReadable() ? std::optional<Decimal>(reading.value) : std::nullopt;
+    const FoldedSearch search(trimmed.text);
 
     HistorySelection selection;
     const int count = order.isEmpty() ? int(m_entries.size()) : int(order.size());
     selection.entries.reserve(count);
     for (int i = 0; i < count; ++i) {
         const int entry = order.isEmpty() ? i : order.at(i);
-        if (!matches(entry, trimmed, amount))
+        if (!matches(entry, trimmed, search, amount))
             continue;
         selection.entries.append(entry);
         const HistoryTransaction *t = transaction(entry);
@@ -232,14 +252,7 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
 
 QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, TotalsPeriod period) const
 {
-    // The balance a period ended at is the page's own, from every
-    // transaction of the period whatever the search shows.
-    QHash<int, Decimal> closing;
-    for (int entry = 0; entry < m_entries.size(); ++entry) {
-        const HistoryTransaction *t = transaction(entry);
-        if (t && t->date.isValid())
-            closing.insert(periodKey(t->date, period), t->balance);
-    }
+    const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
     QMap<int, PeriodTotal> byPeriod;
     for (int entry : selection.entries) {
         const HistoryTransaction *t = transaction(entry);

@@ -9,6 +9,8 @@
 
 namespace quillane {
 
+class FoldedSearch;
+
 // One line of the history: a transaction, or a warning a person should see
 // (a break in the chain of pages, or something on a page that could not be read).
 struct LedgerEntry {
@@ -83,13 +85,16 @@ public:
 
 private:
     void rebuild();
-    bool matches(int entry, const HistoryFilter &filter, const std::optional<Decimal> &amount) const;
+    bool matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
+                 const std::optional<Decimal> &amount) const;
 
     std::vector<FolderPage> m_pages;
     QHash<QString, int> m_pageByFile;
     QVector<int> m_order; // page order: indexes into m_pages
     QVector<ChainBreak> m_breaks;
     QVector<LedgerEntry> m_entries;
+    QHash<int, Decimal> m_monthClosing; // the last balance of each month, by period key
+    QHash<int, Decimal> m_yearClosing;
     int m_transactionCount = 0;
 };
 

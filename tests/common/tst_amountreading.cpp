@@ -20,6 +20,8 @@ private slots:
     void decimalOverflowHasNoResult();
     void decimalTextAtLeastSomeDecimals_data();
     void decimalTextAtLeastSomeDecimals();
+    void decimalAsNearestDouble_data();
+    void decimalAsNearestDouble();
 };
 
 void TestAmountReading::readsAmounts_data()
@@ -141,6 +143,33 @@ void TestAmountReading::decimalTextAtLeastSomeDecimals()
     QFETCH(int, scale);
     QFETCH(QString, twoDecimals);
     QCOMPARE(Decimal::fromUnits(units, scale).toString(2), twoDecimals);
+}
+
+void TestAmountReading::decimalAsNearestDouble_data()
+{
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<double>("nearest"); // the compiler rounds each literal to the nearest double
+    QTest::newRow("cents") << qint64(8642) << 2 << 86.42;
+    QTest::newRow("negative cents") << qint64(-7) << 2 << -0.07;
+    QTest::newRow("whole") << qint64(1250) << 0 << 1250.0;
+    QTest::newRow("smallest") << qint64(1) << 18 << 1e-18;
+    QTest::newRow("eighteen decimals") << qint64(123456789012345678) << 18 << 0.123456789012345678;
+    QTest::newRow("largest exact units") << qint64(9007199254740992) << 2 << 90071992547409.92;
+    // Here the units themselves round on the way to a double, and a division after would round twice.
+    QTest::newRow("units beyond 53 bits, cents") << qint64(553468892355352739) << 2 << 5534688923553527.39;
+    QTest::newRow("units beyond 53 bits, four decimals") << qint64(316065425454851373) << 4 << 31606542545485.1373;
+    QTest::newRow("most negative") << std::numeric_limits<qint64>::min() << 4 << -922337203685477.5808;
+}
+
+void TestAmountReading::decimalAsNearestDouble()
+{
+    QFETCH(qint64, units);
+    QFETCH(int, scale);
+    QFETCH(double, nearest);
+    const double value = Decimal::fromUnits(units, scale).toDouble();
+    // Exactly, not within QCOMPARE's tolerance for doubles.
+    QVERIFY2(value == nearest, qPrintable(QString::number(value, 'g', 17)));
 }
 
 QTEST_GUILESS_MAIN(TestAmountReading)
