@@ -182,8 +182,10 @@ QString HistoryLedger::warningText(int entry) const
     case LedgerEntry::Kind::ChainBreak: {
         const ChainBreak &chainBreak = m_breaks.at(e.item);
         const Decimal difference = chainBreak.difference();
-        return QStringLiteral("Chain break: this page %1; difference %2%3")
-            .arg(chainBreak.text(), difference.isNegative() ? QString() : QStringLiteral("+"), difference.toString(2));
+        return QStringLiteral("Chain break: starts at %1, %2 ended at %3 (%4%5)")
+            .arg(chainBreak.startingBalance.toString(2), chainBreak.previousPage,
+                 chainBreak.previousLastBalance.toString(2), difference.isNegative() ? QString() : QStringLiteral("+"),
+                 difference.toString(2));
     }
     case LedgerEntry::Kind::Problem:
         return QStringLiteral("To check: %1").arg(page(e.page).problems.at(e.item).message);

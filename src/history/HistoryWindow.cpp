@@ -87,7 +87,19 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     createMenus();
 
     historyTable = createTable(m_table, QStringLiteral("historyTable"), QStringLiteral("Transactions"));
-    historyTable->horizontalHeader()->setSectionResizeMode(HistoryTableModel::Description, QHeaderView::Stretch);
+    // Widths from the font, not from the rows: measuring 31,000 rows is slow.
+    QHeaderView *header = historyTable->horizontalHeader();
+    const QFontMetrics metrics = historyTable->fontMetrics();
+    const int padding = metrics.height();
+    const QLocale locale;
+    header->resizeSection(HistoryTableModel::Date,
+                          metrics.horizontalAdvance(locale.toString(QDate(2026, 12, 31), QLocale::ShortFormat)) + padding);
+    header->resizeSection(HistoryTableModel::Page, metrics.horizontalAdvance(QStringLiteral("OldPage100.cbk")) + padding);
+    header->resizeSection(HistoryTableModel::Row, metrics.horizontalAdvance(QStringLiteral("Row")) + padding);
+    header->resizeSection(HistoryTableModel::CheckNumber, metrics.horizontalAdvance(QStringLiteral("Check No.")) + padding);
+    for (int column : {HistoryTableModel::Payment, HistoryTableModel::Deposit, HistoryTableModel::Balance})
+        header->resizeSection(column, metrics.horizontalAdvance(localeAmount(Decimal::fromUnits(99999999, 2), locale)) + padding);
+    header->setSectionResizeMode(HistoryTableModel::Description, QHeaderView::Stretch);
     // No sort at first: the pages' own order, row by row.
     historyTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     historyTable->setSortingEnabled(true);

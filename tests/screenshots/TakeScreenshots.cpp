@@ -128,14 +128,16 @@ void writeYearOfPages(const QString &folder)
                      QStringLiteral("Rent"), QStringLiteral("950.00"), {}, {}});
         balance -= 950;
         for (int i = 0; i < 8; ++i) {
+            if (i == 6) {
+                rows.append({{}, date.addDays(14).toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Paycheck"), {},
+                             QStringLiteral("2140.00"), {}});
+                balance += 2140;
+            }
             const double amount = 20 + ((month * 37 + i * 53) % 190) + 0.25 * ((month + i) % 4);
-            rows.append({{}, date.addDays(3 + i * 3).toString(QStringLiteral("M/d/yyyy")),
+            rows.append({{}, date.addDays(2 + i * 2 + (i >= 6 ? 4 : 0)).toString(QStringLiteral("M/d/yyyy")),
                          QString::fromLatin1(spends[(i + month) % 8]), QString::number(amount, 'f', 2), {}, {}});
             balance -= amount;
         }
-        rows.append({{}, date.addDays(14).toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Paycheck"), {},
-                     QStringLiteral("2140.00"), {}});
-        balance += 2140;
         rows.append({{}, date.addDays(20).toString(QStringLiteral("M/d/yyyy")), QStringLiteral("Savings transfer"),
                      QStringLiteral("1900.00"), {}, {}});
         balance -= 1900;
@@ -220,7 +222,13 @@ int main(int argc, char **argv)
     history->resize(1100, 640);
     for (int waited = 0; history->isLoading() && waited < 10000; waited += 50)
         QTest::qWait(50);
-    history->historyTable->scrollTo(history->tableModel()->index(60, 0));
+    for (int row = 0; row < history->tableModel()->rowCount(); ++row) {
+        const QModelIndex description = history->tableModel()->index(row, HistoryTableModel::Description);
+        if (description.data().toString().startsWith(QStringLiteral("Chain break"))) {
+            history->historyTable->scrollTo(description, QAbstractItemView::PositionAtCenter);
+            break;
+        }
+    }
     settle();
     ok = save(history->grab(), folder, "history.png") && ok;
     history->historyTabs->setCurrentIndex(2);
