@@ -136,7 +136,15 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     rowsChanged();
 }
 
-HistoryWindow::~HistoryWindow() = default;
+HistoryWindow::~HistoryWindow()
+{
+    // The ledger is a member and goes before the child widgets: nothing that
+    // reads it may outlive it. The reading stops first.
+    delete m_loader;
+    historyTable->setModel(nullptr);
+    totalsTable->setModel(nullptr);
+    balanceChart->setPointText({});
+}
 
 void HistoryWindow::createMenus()
 {

@@ -119,6 +119,8 @@ private slots:
     void openedPageRecomputesAndTheFileStays();
     void recoveredCaptionFollowsThePage_data();
     void recoveredCaptionFollowsThePage();
+    void openOverTypingAsksFirst_data();
+    void openOverTypingAsksFirst();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -604,6 +606,8 @@ void TestRegisterPageCommands::recoveredCaptionFollowsThePage()
         CommonDialog::answerNextWith(saved);
         m_page->mnuSave->trigger();
     } else if (command == "Open") {
+        // A restored page is typing no file holds: the open asks first.
+        m_boxes->answerNextWithButton("Discard");
         CommonDialog::answerNextWith(saved);
         m_page->mnuOpen->trigger();
     } else if (command == "Clear") {
@@ -616,6 +620,44 @@ void TestRegisterPageCommands::recoveredCaptionFollowsThePage()
     QTRY_COMPARE(captions.last().first().toString(), expected);
     QTest::qWait(50); // nothing puts the mark back
     QCOMPARE(captions.last().first().toString(), expected);
+}
+
+void TestRegisterPageCommands::openOverTypingAsksFirst_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<QString>("button"); // empty: no question expected
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("nothing typed: no question") << false << "" << true;
+    QTest::newRow("typed, Cancel keeps the typing") << true << "Cancel" << false;
+    QTest::newRow("typed, Discard opens") << true << "Discard" << true;
+}
+
+void TestRegisterPageCommands::openOverTypingAsksFirst()
+{
+    QFETCH(bool, typed);
+    QFETCH(QString, button);
+    QFETCH(bool, opened);
+    QTemporaryDir state;
+    new RegisterPageRecovery(*m_page, PageRecoveryFile(state.filePath("copy.cbk")));
+    const QString other = documents() + "/April.cbk";
+    QVERIFY(NamedFieldFile::save(numberedSet(225), other).ok());
+    const int description = RegisterGrid::field(1, RegisterGrid::Column::Description);
+    if (typed) {
+        m_page->show();
+        m_page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+        QTest::mouseClick(m_page->field(description), Qt::LeftButton);
+        QTRY_VERIFY(m_page->field(description)->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "Typed");
+    }
+    if (!button.isEmpty())
+        m_boxes->answerNextWithButton(button);
+    CommonDialog::answerNextWith(other);
+    m_page->mnuOpen->trigger();
+    QCOMPARE(m_boxes->seen().size(), button.isEmpty() ? 0 : 1);
+    if (!button.isEmpty())
+        QCOMPARE(m_boxes->seen().at(0).text, QStringLiteral("Save changes to the page before April.cbk replaces it?"));
+    QCOMPARE(m_page->fieldText(description), opened ? QString::number(description) : QStringLiteral("Typed"));
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageCommands)
