@@ -73,6 +73,19 @@ QTableView *createTable(QAbstractItemModel *model, const QString &objectName, co
     return table;
 }
 
+// A tab's page: what the tab shows, with the choice of how above it.
+QWidget *tabWithChoice(QComboBox *choice, QWidget *content)
+{
+    auto *tab = new QWidget;
+    auto *layout = new QVBoxLayout(tab);
+    auto *top = new QHBoxLayout;
+    top->addWidget(choice);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(content, 1);
+    return tab;
+}
+
 } // namespace
 
 HistoryWindow::HistoryWindow(QWidget *parent)
@@ -200,8 +213,6 @@ QWidget *HistoryWindow::createFilterBar()
 
 QWidget *HistoryWindow::createTotalsTab()
 {
-    auto *tab = new QWidget;
-    auto *layout = new QVBoxLayout(tab);
     totalsPeriod = new QComboBox;
     totalsPeriod->setObjectName(QStringLiteral("totalsPeriod"));
     totalsPeriod->setAccessibleName(QStringLiteral("Totals by"));
@@ -211,18 +222,11 @@ QWidget *HistoryWindow::createTotalsTab()
     totalsTable = createTable(m_totals, QStringLiteral("totalsTable"),
                               QStringLiteral("Monthly totals (the balance chart as text)"));
     totalsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    auto *top = new QHBoxLayout;
-    top->addWidget(totalsPeriod);
-    top->addStretch(1);
-    layout->addLayout(top);
-    layout->addWidget(totalsTable, 1);
-    return tab;
+    return tabWithChoice(totalsPeriod, totalsTable);
 }
 
 QWidget *HistoryWindow::createChartTab()
 {
-    auto *tab = new QWidget;
-    auto *layout = new QVBoxLayout(tab);
     chartView = new QComboBox;
     chartView->setObjectName(QStringLiteral("chartView"));
     chartView->setAccessibleName(QStringLiteral("Chart shows"));
@@ -233,12 +237,7 @@ QWidget *HistoryWindow::createChartTab()
             [this] { balanceChart->setView(BalanceChart::View(chartView->currentData().toInt())); });
     balanceChart->setPointText([this](int entry) { return transactionText(entry); });
     connect(balanceChart, &BalanceChart::pointActivated, this, &HistoryWindow::showEntry);
-    auto *top = new QHBoxLayout;
-    top->addWidget(chartView);
-    top->addStretch(1);
-    layout->addLayout(top);
-    layout->addWidget(balanceChart, 1);
-    return tab;
+    return tabWithChoice(chartView, balanceChart);
 }
 
 QString HistoryWindow::folder() const

@@ -29,24 +29,6 @@ namespace {
 
 using Column = RegisterGrid::Column;
 
-// Three pages: the second starts 20.00 above where the first ends.
-void writeBrokenChain(const QString &folder)
-{
-    savePage(folder + QStringLiteral("/Page1.cbk"),
-             pageTexts(QStringLiteral("100"), {{QStringLiteral("101"), QStringLiteral("1/5/2026"), QStringLiteral("Dentist"),
-                                                QStringLiteral("86.42"), {}, {}},
-                                               {{}, QStringLiteral("1/20/2026"), QStringLiteral("Pay"), {},
-                                                QStringLiteral("500"), {}}}));
-    savePage(folder + QStringLiteral("/Page2.cbk"),
-             pageTexts(QStringLiteral("533.58"), {{QStringLiteral("102"), QStringLiteral("2/3/2026"),
-                                                   QStringLiteral("Groceries"), QStringLiteral("40"), {}, {}}}));
-    savePage(folder + QStringLiteral("/Page3.cbk"),
-             pageTexts(QStringLiteral("493.58"), {{{}, QStringLiteral("3/9/2026"), QStringLiteral("dentist again"),
-                                                   QStringLiteral("120"), {}, {}},
-                                                  {{}, QStringLiteral("3/30/2026"), QStringLiteral("Pay"), {},
-                                                   QStringLiteral("500"), {}}}));
-}
-
 void typeInto(QWidget *field, const QString &text)
 {
     QTest::mouseClick(field, Qt::LeftButton);
@@ -106,7 +88,7 @@ private:
 void TestHistoryWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    writeBrokenChain(m_dir->path());
+    writeThreePagesWithABreak(m_dir->path());
     m_app = startLoggedIn();
     QVERIFY(m_app);
 }

@@ -95,6 +95,32 @@ TestFolder writeChainedPages(const QString &folder)
     return result;
 }
 
+// Three pages: the second starts 20.00 above where the first ends.
+void writeThreePagesWithABreak(const QString &folder)
+{
+    savePage(folder + QStringLiteral("/Page1.cbk"),
+             pageTexts(QStringLiteral("100"), {{QStringLiteral("101"), QStringLiteral("1/5/2026"), QStringLiteral("Dentist"),
+                                                QStringLiteral("86.42"), {}, {}},
+                                               {{}, QStringLiteral("1/20/2026"), QStringLiteral("Pay"), {},
+                                                QStringLiteral("500"), {}}}));
+    savePage(folder + QStringLiteral("/Page2.cbk"),
+             pageTexts(QStringLiteral("533.58"), {{QStringLiteral("102"), QStringLiteral("2/3/2026"),
+                                                   QStringLiteral("Groceries"), QStringLiteral("40"), {}, {}}}));
+    savePage(folder + QStringLiteral("/Page3.cbk"),
+             pageTexts(QStringLiteral("493.58"), {{{}, QStringLiteral("3/9/2026"), QStringLiteral("dentist again"),
+                                                   QStringLiteral("120"), {}, {}},
+                                                  {{}, QStringLiteral("3/30/2026"), QStringLiteral("Pay"), {},
+                                                   QStringLiteral("500"), {}}}));
+}
+
+PageReader::Options monthFirst()
+{
+    PageReader::Options options;
+    options.dateOrder = DateOrder::MonthFirst;
+    options.locale = QLocale(QStringLiteral("en_US"));
+    return options;
+}
+
 QString writeBrokenChainPage(const QString &folder)
 {
     // Dated after every chained page, so it comes last.

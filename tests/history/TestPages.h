@@ -1,5 +1,7 @@
 #pragma once
 
+#include "history/PageReader.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,6 +37,14 @@ struct TestFolder {
     QString totalChange; // deposits minus payments, two decimals
 };
 TestFolder writeChainedPages(const QString &folder);
+
+// Page1.cbk (January: Dentist 86.42, Pay 500 on 100), Page2.cbk (February:
+// Groceries 40) starting 20.00 above where Page1 ends, and Page3.cbk (March:
+// "dentist again" 120, Pay 500) starting where Page2 ends.
+void writeThreePagesWithABreak(const QString &folder);
+
+// How the tests read dates: month first, in the en_US locale.
+PageReader::Options monthFirst();
 
 // A page that starts 250.00 above where the chained pages end.
 QString writeBrokenChainPage(const QString &folder);

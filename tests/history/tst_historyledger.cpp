@@ -14,14 +14,6 @@ using namespace quillane::test;
 
 namespace {
 
-PageReader::Options monthFirst()
-{
-    PageReader::Options options;
-    options.dateOrder = DateOrder::MonthFirst;
-    options.locale = QLocale(QStringLiteral("en_US"));
-    return options;
-}
-
 // A ledger filled as the window fills it: the folder's pages, in batches.
 HistoryLedger readFolder(const QString &folder)
 {
@@ -38,24 +30,6 @@ Decimal amount(const char *text)
 {
     const AmountReading reading = readAmount(QString::fromLatin1(text));
     return reading.value;
-}
-
-// Three pages: the second starts 20.00 above where the first ends.
-void writeBrokenChain(const QString &folder)
-{
-    savePage(folder + QStringLiteral("/Page1.cbk"),
-             pageTexts(QStringLiteral("100"), {{QStringLiteral("101"), QStringLiteral("1/5/2026"), QStringLiteral("Dentist"),
-                                                QStringLiteral("86.42"), {}, {}},
-                                               {{}, QStringLiteral("1/20/2026"), QStringLiteral("Pay"), {},
-                                                QStringLiteral("500"), {}}}));
-    savePage(folder + QStringLiteral("/Page2.cbk"),
-             pageTexts(QStringLiteral("533.58"), {{QStringLiteral("102"), QStringLiteral("2/3/2026"),
-                                                   QStringLiteral("Groceries"), QStringLiteral("40"), {}, {}}}));
-    savePage(folder + QStringLiteral("/Page3.cbk"),
-             pageTexts(QStringLiteral("493.58"), {{{}, QStringLiteral("3/9/2026"), QStringLiteral("dentist again"),
-                                                   QStringLiteral("120"), {}, {}},
-                                                  {{}, QStringLiteral("3/30/2026"), QStringLiteral("Pay"), {},
-                                                   QStringLiteral("500"), {}}}));
 }
 
 } // namespace
@@ -95,7 +69,7 @@ void TestHistoryLedger::folders()
     QTemporaryDir dir;
     const QString folder = dir.path();
     if (kind == QLatin1String("broken")) {
-        writeBrokenChain(folder);
+        writeThreePagesWithABreak(folder);
     } else if (kind == QLatin1String("baddates")) {
         savePage(folder + QStringLiteral("/Odd.cbk"),
                  pageTexts(QStringLiteral("50"), {{{}, QStringLiteral("31/31/2026"), QStringLiteral("A"),
@@ -169,7 +143,7 @@ void TestHistoryLedger::search()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QTemporaryDir dir;
-    writeBrokenChain(dir.path());
+    writeThreePagesWithABreak(dir.path());
     const HistoryLedger ledger = readFolder(dir.path());
     const HistorySelection selection = ledger.select({text, from, to});
     QTEST(selection.transactionCount, "transactions");
@@ -184,7 +158,7 @@ void TestHistoryLedger::search()
 void TestHistoryLedger::totalsByMonthAndYear()
 {
     QTemporaryDir dir;
-    writeBrokenChain(dir.path());
+    writeThreePagesWithABreak(dir.path());
     const HistoryLedger ledger = readFolder(dir.path());
     const QVector<PeriodTotal> months = ledger.totals(ledger.select({}), TotalsPeriod::Month);
     QCOMPARE(months.size(), 3);
@@ -213,7 +187,7 @@ void TestHistoryLedger::totalsByMonthAndYear()
 void TestHistoryLedger::shownPagesOfAPartialPage()
 {
     QTemporaryDir dir;
-    writeBrokenChain(dir.path());
+    writeThreePagesWithABreak(dir.path());
     const HistoryLedger ledger = readFolder(dir.path());
     const QVector<HistoryPage> pages = ledger.shownPages(ledger.select({QStringLiteral("dentist"), {}, {}}));
     QCOMPARE(pages.size(), 2);
@@ -233,7 +207,7 @@ void TestHistoryLedger::shownPagesOfAPartialPage()
 void TestHistoryLedger::savedFileIsFollowed()
 {
     QTemporaryDir dir;
-    writeBrokenChain(dir.path());
+    writeThreePagesWithABreak(dir.path());
     HistoryLedger ledger;
     HistoryLoader loader;
     QObject::connect(&loader, &HistoryLoader::pagesRead, &loader,

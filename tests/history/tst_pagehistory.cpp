@@ -15,14 +15,6 @@ Q_DECLARE_METATYPE(quillane::test::TestRow)
 
 namespace {
 
-PageReader::Options monthFirst()
-{
-    PageReader::Options options;
-    options.dateOrder = DateOrder::MonthFirst;
-    options.locale = QLocale(QStringLiteral("en_US"));
-    return options;
-}
-
 QString problemTexts(const QVector<HistoryProblem> &problems)
 {
     QStringList texts;
