@@ -147,8 +147,7 @@ Loading load(const QString &folder, HistoryLedger &ledger, HistoryTableModel &mo
     timer.start();
     FolderPages::scan(folder, ledger.stamps(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
         const int count = int(pages.size());
-        ledger.addPages(std::move(pages));
-        model.ledgerChanged();
+        model.ledgerChanged([&] { ledger.addPages(std::move(pages)); });
         if (loading.firstRowsMs < 0 && model.rowCount() > 0) {
             readVisibleRows(model);
             loading.firstRowsMs = milliseconds(timer);

@@ -171,15 +171,22 @@ void HistoryTableModel::sort(int column, Qt::SortOrder order)
     ledgerChanged();
 }
 
-void HistoryTableModel::ledgerChanged()
+void HistoryTableModel::ledgerChanged(const std::function<void()> &change)
 {
+    // The rows shown name entries of the ledger: no view may ask for one
+    // while the ledger changes under them.
+    beginResetModel();
+    if (change)
+        change();
     m_sorted.clear();
     if (m_sortColumn >= 0) {
         m_sorted.resize(m_ledger.entries().size());
         std::iota(m_sorted.begin(), m_sorted.end(), 0);
         std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](int a, int b) { return lessThan(a, b); });
     }
-    reselect();
+    m_selection = m_ledger.select(m_filter, m_sorted);
+    endResetModel();
+    emit selectionChanged();
 }
 
 void HistoryTableModel::setFilter(const HistoryFilter &filter)

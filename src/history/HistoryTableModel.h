@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QLocale>
 
+#include <functional>
+
 namespace quillane {
 
 // The history's transactions and warnings as a table, through the search and
@@ -25,8 +27,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
 
-    // The ledger changed: every row is read again, in the same sort.
-    void ledgerChanged();
+    // Changes the ledger (through `change`) and reads every row again, in
+    // the same sort.
+    void ledgerChanged(const std::function<void()> &change = {});
     void setFilter(const HistoryFilter &filter);
     const HistoryFilter &filter() const { return m_filter; }
     const HistorySelection &selection() const { return m_selection; }

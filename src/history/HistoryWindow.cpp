@@ -319,8 +319,7 @@ void HistoryWindow::changeLedger(const std::function<void()> &change)
     }
     const int scrolled = historyTable->verticalScrollBar()->value();
     const int column = current.isValid() ? current.column() : 0;
-    change();
-    m_table->ledgerChanged();
+    m_table->ledgerChanged(change);
     if (row >= 0) {
         const int entry = m_ledger.findEntry(file, row);
         const int shownRow = entry < 0 ? -1 : m_table->rowOfEntry(entry);
