@@ -45,8 +45,14 @@ void PageNavigator::showHistoryWindow()
             m_frame->activateWindow();
             m_register->openPageAt(file, row);
         });
-        m_history->openFolder(m_registerFile.isEmpty() ? CommonDialog::startFolder()
-                                                       : QFileInfo(m_registerFile).absolutePath());
+    }
+    // The page's folder, unless the window already shows it or the user
+    // chose another there since the page last changed folder.
+    const QString pageFolder
+        = m_registerFile.isEmpty() ? CommonDialog::startFolder() : QFileInfo(m_registerFile).absolutePath();
+    if (pageFolder != m_historyPageFolder) {
+        m_historyPageFolder = pageFolder;
+        m_history->openFolder(pageFolder);
     }
     m_history->show();
     m_history->raise();

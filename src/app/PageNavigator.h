@@ -79,6 +79,7 @@ private:
     QPointer<frmCheckCover> m_cover;
     QPointer<frmCheck4> m_card;
     QPointer<HistoryWindow> m_history;
+    QString m_historyPageFolder; // the register page's folder the history last opened
 };
 
 } // namespace quillane

@@ -77,6 +77,7 @@ private slots:
     void chartMarksTheChainBreak();
     void exportsWhatIsShownForHledger();
     void sizeIsRemembered();
+    void followsThePageToAnotherFolder();
 
 private:
     HistoryWindow *openHistory();
@@ -330,6 +331,29 @@ void TestHistoryWindow::sizeIsRemembered()
 
     HistoryWindow again;
     QCOMPARE(again.size(), QSize(720, 480));
+}
+
+void TestHistoryWindow::followsThePageToAnotherFolder()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    const QString other = m_dir->filePath(QStringLiteral("2027"));
+    QVERIFY(QDir().mkpath(other));
+    savePage(other + QStringLiteral("/January.cbk"),
+             pageTexts(QStringLiteral("10"), {{{}, QStringLiteral("1/2/2027"), QStringLiteral("Coffee"),
+                                               QStringLiteral("3.50"), {}, {}}}));
+    m_app->frame()->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(m_app->frame()));
+    frmCheck2 *page = m_app->pages()->registerPage();
+    CommonDialog::answerNextWith(other + QStringLiteral("/January.cbk"));
+    page->runOpenCommand();
+    QWidget *field = page->field(RegisterGrid::field(1, Column::Description));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::ControlModifier);
+    QTRY_COMPARE(window->folder(), other);
+    QTRY_COMPARE(window->tableModel()->rowCount(), 1);
+    QCOMPARE(m_app->pages()->historyWindow(), window); // the same window, not a second one
 }
 
 QUILLANE_TEST_MAIN(TestHistoryWindow)
