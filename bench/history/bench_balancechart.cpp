@@ -1,6 +1,8 @@
 // How long the balance chart takes to paint 31,000 transactions (1,000 pages
 // of 31): a repaint at a fixed size, and new data followed by a paint (which
-// also works out the axes and the drawn line again).
+// also works out the axes and the drawn line again). Beside them, the peer:
+// the same steps drawn point by point as one polyline with a 2 px pen, as a
+// chart that draws every point (a Qt Charts line series does) paints them.
 
 #include "history/BalanceChart.h"
 
@@ -41,6 +43,32 @@ private slots:
         QBENCHMARK
         {
             chart.render(&image);
+        }
+    }
+
+    void peerEveryPointAsPolyline()
+    {
+        const BalanceChartData data = manyTransactions();
+        const QSize size(800, 400);
+        const double firstDay = double(data.points.first().date.toJulianDay());
+        const double days = double(data.points.last().date.toJulianDay()) - firstDay;
+        QPolygonF steps;
+        double previousY = 0;
+        for (int i = 0; i < data.points.size(); ++i) {
+            const double x = (double(data.points[i].date.toJulianDay()) - firstDay) / days * size.width();
+            const double y = size.height() - data.points[i].balance / 2000 * size.height();
+            if (i > 0)
+                steps << QPointF(x, previousY);
+            steps << QPointF(x, y);
+            previousY = y;
+        }
+        QImage image(size, QImage::Format_RGB32);
+        QBENCHMARK
+        {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QPen(QColor(0x1f5fbf), 2));
+            painter.drawPolyline(steps);
         }
     }
 
