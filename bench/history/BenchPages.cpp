@@ -1,6 +1,7 @@
 #include "BenchPages.h"
 
 #include "fieldfile/NamedFieldFile.h"
+#include "history/HistoryExport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,6 +30,16 @@ bool PageTexts::save(const QString &folder, int number) const
     for (int i = 0; i < keys.size(); ++i)
         fields.write(keys.at(i), m_texts.at(i));
     return NamedFieldFile::save(fields, QDir(folder).filePath(QStringLiteral("OldPage%1.cbk").arg(number))).ok();
+}
+
+QString exportFolder(const QString &folder, ExportFormat format, const QString &output)
+{
+    PageReader::Options options;
+    options.dateOrder = DateOrder::MonthFirst;
+    const PageHistory history = PageHistory::scanPaths({folder}, options);
+    if (!history.ok())
+        return history.error();
+    return HistoryExport::writeFile(history, format, output);
 }
 
 double median(std::vector<double> values)

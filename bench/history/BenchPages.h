@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Decimal.h"
+#include "history/ExportWriter.h"
 #include "register/RegisterGrid.h"
 
 #include <QStringList>
@@ -22,6 +23,10 @@ private:
 };
 
 double median(std::vector<double> values);
+
+// The pages of a folder (dates month first) exported in a format, as
+// `quillane export` does; an empty text when written, else why not.
+QString exportFolder(const QString &folder, ExportFormat format, const QString &output);
 
 // Seconds hledger takes with these arguments, the median of the rounds, its
 // output thrown away; -1 when it fails (said on stderr).

@@ -5,7 +5,6 @@
 
 #include "BenchPages.h"
 #include "common/Decimal.h"
-#include "history/HistoryExport.h"
 #include "register/RegisterGrid.h"
 
 #include <QCoreApplication>
@@ -52,16 +51,6 @@ bool writePages(const QString &folder)
     return true;
 }
 
-QString exportFolder(const QString &folder, ExportFormat format, const QString &output)
-{
-    PageReader::Options options;
-    options.dateOrder = DateOrder::MonthFirst;
-    const PageHistory history = PageHistory::scanPaths({folder}, options);
-    if (!history.ok())
-        return history.error();
-    return HistoryExport::writeFile(history, format, output);
-}
-
 long statusKiB(const char *key)
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -82,7 +71,7 @@ int main(int argc, char **argv)
     // In a process of its own, so nothing else has raised the peak.
     if (arguments.size() == 5 && arguments[1] == QLatin1String("--peak")) {
         const long before = statusKiB("VmHWM");
-        const QString error = exportFolder(arguments[2], *exportFormatFromName(arguments[3]), arguments[4]);
+        const QString error = bench::exportFolder(arguments[2], *exportFormatFromName(arguments[3]), arguments[4]);
         if (!error.isEmpty())
             return 1;
         std::printf("%ld %ld\n", statusKiB("VmHWM") - before, statusKiB("VmHWM"));
@@ -97,7 +86,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString journal = dir.filePath(QStringLiteral("pages.journal"));
-    if (!exportFolder(folder, ExportFormat::Journal, journal).isEmpty())
+    if (!bench::exportFolder(folder, ExportFormat::Journal, journal).isEmpty())
         return 1;
     const bool haveHledger = !QStandardPaths::findExecutable(QStringLiteral("hledger")).isEmpty();
     const double hledger
@@ -114,7 +103,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < kRounds; ++i) {
             QElapsedTimer timer;
             timer.start();
-            const QString error = exportFolder(folder, format, output);
+            const QString error = bench::exportFolder(folder, format, output);
             if (!error.isEmpty()) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 1;

@@ -8,7 +8,6 @@
 #include "common/Decimal.h"
 #include "history/FolderPages.h"
 #include "history/HistoryChartData.h"
-#include "history/HistoryExport.h"
 #include "history/HistoryLedger.h"
 #include "history/HistoryTableModel.h"
 #include "register/RegisterGrid.h"
@@ -343,9 +342,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const QString journal = dir.filePath(QStringLiteral("pages.journal"));
-    const PageHistory history = PageHistory::scanPaths({folder}, readingOptions());
-    const QString exportError = history.ok() ? HistoryExport::writeFile(history, ExportFormat::Journal, journal)
-                                             : history.error();
+    const QString exportError = bench::exportFolder(folder, ExportFormat::Journal, journal);
     if (!exportError.isEmpty()) {
         std::fprintf(stderr, "could not write the journal: %s\n", qPrintable(exportError));
         return 1;

@@ -1,6 +1,7 @@
 #include "history/FolderPages.h"
 
-#include <QDir>
+#include "history/PageSources.h"
+
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -15,26 +16,6 @@ constexpr qint64 kFirstBatchMs = 40;
 constexpr qint64 kLaterBatchMs = 150;
 
 } // namespace
-
-QStringList FolderPages::pageFiles(const QString &folder, QString *error)
-{
-    const QFileInfo info(folder);
-    const QString shown = QDir::toNativeSeparators(folder);
-    if (!info.isDir()) {
-        *error = QStringLiteral("%1: no such folder").arg(shown);
-        return {};
-    }
-    if (!info.isReadable() || !info.isExecutable()) {
-        *error = QStringLiteral("%1: the folder cannot be read (permission denied)").arg(shown);
-        return {};
-    }
-    QStringList files;
-    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.cbk")},
-                                                             QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    for (const QFileInfo &entry : entries)
-        files.append(entry.filePath());
-    return files;
-}
 
 FileStamp FolderPages::stampOf(const QString &filePath)
 {
@@ -72,7 +53,7 @@ FolderScan FolderPages::scan(const QString &folder, const Stamps &known, const P
                              const Batch &batch)
 {
     FolderScan result;
-    result.present = pageFiles(folder, &result.error);
+    result.present = pageFilesIn(folder, &result.error);
     if (!result.error.isEmpty())
         return result;
 

@@ -41,8 +41,6 @@ public:
     // Called with each batch of pages read; false stops the reading.
     using Batch = std::function<bool(QVector<FolderPage> pages, int done, int total)>;
 
-    // Every page file in the folder, by name; error set when it cannot be listed.
-    static QStringList pageFiles(const QString &folder, QString *error);
     static FolderPage readPage(const QString &filePath, const PageReader::Options &options);
     static FileStamp stampOf(const QString &filePath);
 

@@ -16,26 +16,16 @@ QString currencyCode()
     return code.size() == 3 ? code : QStringLiteral("USD");
 }
 
-} // namespace
-
-ExportSummary HistoryExport::summaryOf(const PageHistory &history)
+// The summary's dates widened to take in a page's (a page without dates adds none).
+void takeInDates(ExportSummary &summary, QDate first, QDate last)
 {
-    ExportSummary summary;
-    summary.currency = currencyCode();
-    for (const PageSummary &page : history.pages()) {
-        if (!page.firstDate.isValid())
-            continue;
-        if (!summary.firstDate.isValid() || page.firstDate < summary.firstDate)
-            summary.firstDate = page.firstDate;
-        if (!summary.lastDate.isValid() || page.lastDate > summary.lastDate)
-            summary.lastDate = page.lastDate;
-    }
-    if (!history.pages().isEmpty())
-        summary.finalBalance = history.pages().last().lastBalance;
-    return summary;
+    if (!first.isValid())
+        return;
+    if (!summary.firstDate.isValid() || first < summary.firstDate)
+        summary.firstDate = first;
+    if (!summary.lastDate.isValid() || last > summary.lastDate)
+        summary.lastDate = last;
 }
-
-namespace {
 
 using PageAt = std::function<std::optional<HistoryPage>(int index, QString *error)>;
 
@@ -84,7 +74,19 @@ QString writeAtomically(const QString &fileName, const std::function<QString(QIO
     return {};
 }
 
+
 } // namespace
+
+ExportSummary HistoryExport::summaryOf(const PageHistory &history)
+{
+    ExportSummary summary;
+    summary.currency = currencyCode();
+    for (const PageSummary &page : history.pages())
+        takeInDates(summary, page.firstDate, page.lastDate);
+    if (!history.pages().isEmpty())
+        summary.finalBalance = history.pages().last().lastBalance;
+    return summary;
+}
 
 QString HistoryExport::write(const PageHistory &history, ExportFormat format, QIODevice &output,
                              const Progress &progress)
@@ -108,14 +110,8 @@ ExportSummary HistoryExport::summaryOf(const QVector<HistoryPage> &pages)
 {
     ExportSummary summary;
     summary.currency = currencyCode();
-    for (const HistoryPage &page : pages) {
-        if (!page.firstDate().isValid())
-            continue;
-        if (!summary.firstDate.isValid() || page.firstDate() < summary.firstDate)
-            summary.firstDate = page.firstDate();
-        if (!summary.lastDate.isValid() || page.lastDate() > summary.lastDate)
-            summary.lastDate = page.lastDate();
-    }
+    for (const HistoryPage &page : pages)
+        takeInDates(summary, page.firstDate(), page.lastDate());
     if (!pages.isEmpty())
         summary.finalBalance = pages.last().lastBalance;
     return summary;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MarkTints.h"
 #include "history/HistoryLedger.h"
 
 #include <QAbstractTableModel>
@@ -17,7 +18,7 @@ class HistoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Date, Page, Row, CheckNumber, Description, Payment, Deposit, Balance, ColumnCount };
-    static constexpr QRgb kWarningColour = 0xFFE9A0;
+    static constexpr QRgb kWarningColour = marktint::kUnusual;
 
     explicit HistoryTableModel(const HistoryLedger &ledger, QObject *parent = nullptr);
 

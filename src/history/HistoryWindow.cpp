@@ -1,6 +1,7 @@
 #include "history/HistoryWindow.h"
 
 #include "common/AppInfo.h"
+#include "common/MarkTints.h"
 #include "common/MessageBoxes.h"
 #include "history/BalanceChart.h"
 #include "history/HistoryChartData.h"
@@ -36,7 +37,6 @@ namespace quillane {
 namespace {
 
 constexpr char kGeometryKey[] = "History/geometry";
-constexpr QRgb kUnreadableTint = 0xFFB8B8; // as the register marks a field it cannot count
 constexpr char kExportFilter[] = "CSV for spreadsheets (*.csv)|*.csv|OFX for banking programs (*.ofx)|*.ofx|"
                                  "QIF (*.qif)|*.qif|Journal for hledger and ledger (*.journal)|*.journal";
 
@@ -123,6 +123,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     historyTabs->addTab(historyTable, QStringLiteral("&Transactions"));
     historyTabs->addTab(createTotalsTab(), QStringLiteral("&Monthly totals"));
     historyTabs->addTab(createChartTab(), QStringLiteral("C&hart"));
+    connect(historyTabs, &QTabWidget::currentChanged, this, &HistoryWindow::showFigures);
 
     auto *central = new QWidget;
     auto *layout = new QVBoxLayout(central);
@@ -334,7 +335,7 @@ QDate HistoryWindow::rangeDate(QLineEdit *field, bool *ok) const
     const DateReading reading = readDate(field->text(), readOptions().dateOrder);
     *ok = reading.isBlank() || reading.isReadable();
     QPalette palette = field->palette();
-    palette.setColor(QPalette::Base, *ok ? QApplication::palette(field).color(QPalette::Base) : QColor(kUnreadableTint));
+    palette.setColor(QPalette::Base, *ok ? QApplication::palette(field).color(QPalette::Base) : QColor(marktint::kUnreadable));
     field->setPalette(palette);
     field->setToolTip(*ok ? QString() : QStringLiteral("Not used: %1").arg(reading.reason));
     return reading.date;
@@ -372,7 +373,18 @@ void HistoryWindow::rowsChanged()
                                                    : QStringLiteral("; %1 warnings").arg(selection.warningCount);
     }
     historySummary->setText(summary);
+    m_figuresStale = true;
+    showFigures();
+}
 
+void HistoryWindow::showFigures()
+{
+    // The totals and the chart are worked out when one of them is in view,
+    // not on every keystroke typed over the table.
+    if (!m_figuresStale || historyTabs->currentWidget() == historyTable)
+        return;
+    m_figuresStale = false;
+    const HistorySelection &selection = m_table->selection();
     const auto period = TotalsPeriod(totalsPeriod->currentData().toInt());
     const QVector<PeriodTotal> monthly = m_ledger.totals(selection, TotalsPeriod::Month);
     m_totals->setTotals(period == TotalsPeriod::Month ? monthly : m_ledger.totals(selection, period), period);

@@ -83,6 +83,7 @@ private:
     void changeLedger(const std::function<void()> &change);
     void filterChanged();
     void rowsChanged();
+    void showFigures();
     void rowActivated(const QModelIndex &index);
     void showEntry(int entry);
     // "3/9/26, Page3.cbk row 1: dentist again, paid 120.00, balance 373.58"
@@ -96,6 +97,7 @@ private:
     HistoryTotalsModel *m_totals;
     QActionGroup *m_dateOrder;
     QString m_loadError;
+    bool m_figuresStale = true; // the totals and the chart lag the rows shown
 };
 
 } // namespace quillane

@@ -23,22 +23,38 @@ PageSourceList collectPageSources(const QStringList &paths)
             list.sources.append({info.fileName(), path, std::nullopt});
             continue;
         }
-        const QDir folder(path);
-        if (!info.isReadable() || !info.isExecutable()) {
-            list.error = QStringLiteral("%1: the folder cannot be read (permission denied)").arg(shown);
+        const QStringList pages = pageFilesIn(path, &list.error);
+        if (!list.error.isEmpty())
             return list;
-        }
-        // Name filters ignore case: "OLDPAGE1.CBK" is a page too.
-        const QFileInfoList pages = folder.entryInfoList({QStringLiteral("*.cbk")},
-                                                         QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
         if (pages.isEmpty()) {
             list.error = QStringLiteral("%1: the folder holds no page files (*.cbk)").arg(shown);
             return list;
         }
-        for (const QFileInfo &page : pages)
-            list.sources.append({page.fileName(), page.filePath(), std::nullopt});
+        for (const QString &page : pages)
+            list.sources.append({QFileInfo(page).fileName(), page, std::nullopt});
     }
     return list;
+}
+
+QStringList pageFilesIn(const QString &folder, QString *error)
+{
+    const QFileInfo info(folder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!info.isDir()) {
+        *error = QStringLiteral("%1: no such folder").arg(shown);
+        return {};
+    }
+    if (!info.isReadable() || !info.isExecutable()) {
+        *error = QStringLiteral("%1: the folder cannot be read (permission denied)").arg(shown);
+        return {};
+    }
+    // Name filters ignore case: "OLDPAGE1.CBK" is a page too.
+    QStringList files;
+    const QFileInfoList entries = QDir(folder).entryInfoList({QStringLiteral("*.cbk")},
+                                                             QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+    for (const QFileInfo &entry : entries)
+        files.append(entry.filePath());
+    return files;
 }
 
 } // namespace quillane

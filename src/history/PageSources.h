@@ -25,4 +25,8 @@ struct PageSourceList {
 // folder without pages, is an error.
 PageSourceList collectPageSources(const QStringList &paths);
 
+// The ".cbk" files of one folder (not its subfolders), by name, case of the
+// extension ignored; error set, naming the folder, when it cannot be read.
+QStringList pageFilesIn(const QString &folder, QString *error);
+
 } // namespace quillane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MarkTints.h"
 #include "register/RegisterFieldMarks.h"
 
 #include <QColor>
@@ -14,8 +15,8 @@ class frmCheck2;
 // Unmarked fields get their own background back.
 class RegisterFieldTints {
 public:
-    static inline const QColor kUnreadableTint = QColor::fromRgb(0xFFB8B8);
-    static inline const QColor kUnusualTint = QColor::fromRgb(0xFFE9A0);
+    static inline const QColor kUnreadableTint = QColor::fromRgb(marktint::kUnreadable);
+    static inline const QColor kUnusualTint = QColor::fromRgb(marktint::kUnusual);
 
     explicit RegisterFieldTints(frmCheck2 &page)
         : m_page(page)
