@@ -1,5 +1,5 @@
 #include "app/Application.h"
-#include "history/CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <QApplication>
 #include <QCoreApplication>

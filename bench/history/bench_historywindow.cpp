@@ -6,11 +6,11 @@
 
 #include "BenchPages.h"
 #include "common/Decimal.h"
-#include "history/FolderPages.h"
+#include "pages/FolderPages.h"
 #include "history/HistoryChartData.h"
 #include "history/HistoryLedger.h"
 #include "history/HistoryTableModel.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -284,8 +284,8 @@ void measureMemory(const QString &folder, const Peer &register_)
         const size_t held = heapInUse() - empty;
         const double perTransaction = double(held) / kTransactions;
         std::printf("memory held by ledger and table (mallinfo2): %.1f MiB, %.0f bytes per transaction "
-                    "(goal <= 300: %s; a HistoryTransaction itself is %zu bytes)",
-                    held / 1048576.0, perTransaction, verdict(perTransaction <= 300), sizeof(HistoryTransaction));
+                    "(goal <= 300: %s; a RegisterTransaction itself is %zu bytes)",
+                    held / 1048576.0, perTransaction, verdict(perTransaction <= 300), sizeof(RegisterTransaction));
     }
     if (register_.peakKiB > 0)
         std::printf("; hledger reg peaks at %ld bytes per transaction (whole process, RSS)",

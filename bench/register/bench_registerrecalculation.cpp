@@ -1,7 +1,7 @@
 // How long the register takes to settle after a change; the page should stay
 // far below a millisecond, so that recalculating on every keystroke costs
 // nothing the user could notice.
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageTexts.h"
 #include "register/RegisterRecalculation.h"
 #include "register/frmCheck2.h"

@@ -1,7 +1,7 @@
 #include "app/PageNavigator.h"
 
 #include "booklet/CalibrationOffset.h"
-#include "history/ExportDialog.h"
+#include "export/ExportDialog.h"
 #include "history/HistoryWindow.h"
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"

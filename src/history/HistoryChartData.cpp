@@ -17,7 +17,7 @@ BalanceChartData chartDataOf(const HistoryLedger &ledger, const HistorySelection
         const QDate date = ledger.dateOf(entry);
         if (!date.isValid())
             continue;
-        if (const HistoryTransaction *t = ledger.transaction(entry)) {
+        if (const RegisterTransaction *t = ledger.transaction(entry)) {
             data.points.append({date, t->balance.toDouble(), entry});
         } else if (e.kind == LedgerEntry::Kind::ChainBreak) {
             const ChainBreak &chainBreak = ledger.chainBreaks().at(e.item);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/BalanceChartData.h"
+#include "chart/BalanceChartData.h"
 #include "history/HistoryLedger.h"
 
 namespace quillane {

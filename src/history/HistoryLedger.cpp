@@ -110,8 +110,8 @@ void HistoryLedger::rebuild()
         const auto chainBreak = breakAt.constFind(position);
         if (chainBreak != breakAt.cend())
             m_entries.append({LedgerEntry::Kind::ChainBreak, position, *chainBreak});
-        const QVector<HistoryTransaction> &transactions = folderPage.page.transactions;
-        const QVector<HistoryProblem> &problems = folderPage.problems;
+        const QVector<RegisterTransaction> &transactions = folderPage.page.transactions;
+        const QVector<PageProblem> &problems = folderPage.problems;
         int problem = 0;
         for (int t = 0; t <= transactions.size(); ++t) {
             const int row = t < transactions.size() ? transactions.at(t).row : INT_MAX;
@@ -129,7 +129,7 @@ void HistoryLedger::rebuild()
     m_monthClosing.clear();
     m_yearClosing.clear();
     for (int entry = 0; entry < m_entries.size(); ++entry) {
-        const HistoryTransaction *t = transaction(entry);
+        const RegisterTransaction *t = transaction(entry);
         if (t && t->date.isValid()) {
             m_monthClosing.insert(periodKey(t->date, TotalsPeriod::Month), t->balance);
             m_yearClosing.insert(periodKey(t->date, TotalsPeriod::Year), t->balance);
@@ -137,7 +137,7 @@ void HistoryLedger::rebuild()
     }
 }
 
-const HistoryTransaction *HistoryLedger::transaction(int entry) const
+const RegisterTransaction *HistoryLedger::transaction(int entry) const
 {
     const LedgerEntry &e = m_entries.at(entry);
     if (e.kind != LedgerEntry::Kind::Transaction)
@@ -148,12 +148,12 @@ const HistoryTransaction *HistoryLedger::transaction(int entry) const
 QDate HistoryLedger::dateOf(int entry) const
 {
     const LedgerEntry &e = m_entries.at(entry);
-    const HistoryPage &historyPage = page(e.page).page;
+    const PageTransactions &historyPage = page(e.page).page;
     if (e.kind == LedgerEntry::Kind::Transaction)
         return historyPage.transactions.at(e.item).date;
     if (e.kind == LedgerEntry::Kind::Problem) {
         const int row = page(e.page).problems.at(e.item).row;
-        for (const HistoryTransaction &transaction : historyPage.transactions) {
+        for (const RegisterTransaction &transaction : historyPage.transactions) {
             if (transaction.row >= row && row > 0)
                 return transaction.row == row ? transaction.date : historyPage.firstDate();
         }
@@ -215,7 +215,7 @@ bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const Folded
     }
     if (search.isEmpty())
         return true;
-    const HistoryTransaction *t = transaction(entry);
+    const RegisterTransaction *t = transaction(entry);
     if (!t)
         return search.isIn(warningText(entry)) || search.isIn(pageOf(entry).page.name);
     return search.isIn(t->description) || search.isIn(t->checkNumber)
@@ -238,7 +238,7 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
         if (!matches(entry, trimmed, search, amount))
             continue;
         selection.entries.append(entry);
-        const HistoryTransaction *t = transaction(entry);
+        const RegisterTransaction *t = transaction(entry);
         if (!t) {
             ++selection.warningCount;
             continue;
@@ -257,7 +257,7 @@ QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, To
     const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
     QMap<int, PeriodTotal> byPeriod;
     for (int entry : selection.entries) {
-        const HistoryTransaction *t = transaction(entry);
+        const RegisterTransaction *t = transaction(entry);
         if (!t || !t->date.isValid())
             continue;
         const int key = periodKey(t->date, period);
@@ -272,21 +272,21 @@ QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, To
     return byPeriod.values();
 }
 
-QVector<HistoryPage> HistoryLedger::shownPages(const HistorySelection &selection) const
+QVector<PageTransactions> HistoryLedger::shownPages(const HistorySelection &selection) const
 {
     QVector<int> entries = selection.entries;
     std::sort(entries.begin(), entries.end());
-    QVector<HistoryPage> pages;
+    QVector<PageTransactions> pages;
     QVector<int> wholeCounts;
     int lastPage = -1;
     for (int entry : std::as_const(entries)) {
-        const HistoryTransaction *t = transaction(entry);
+        const RegisterTransaction *t = transaction(entry);
         if (!t)
             continue;
         const int position = m_entries.at(entry).page;
         if (position != lastPage) {
-            const HistoryPage &source = page(position).page;
-            HistoryPage shown;
+            const PageTransactions &source = page(position).page;
+            PageTransactions shown;
             shown.name = source.name;
             shown.filePath = source.filePath;
             shown.startingBalance = source.startingBalance;
@@ -301,7 +301,7 @@ QVector<HistoryPage> HistoryLedger::shownPages(const HistorySelection &selection
         if (pages.at(i).transactions.size() == wholeCounts.at(i))
             continue;
         pages[i].complete = false;
-        for (HistoryTransaction &t : pages[i].transactions)
+        for (RegisterTransaction &t : pages[i].transactions)
             t.balanceShown = false;
     }
     return pages;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "history/FolderPages.h"
-#include "history/PageOrder.h"
+#include "pages/FolderPages.h"
+#include "pages/PageOrder.h"
 
 #include <QHash>
 
@@ -48,7 +48,7 @@ struct PeriodTotal {
 enum class TotalsPeriod { Month, Year };
 
 // Every page of a folder as one list of transactions, with the chain of
-// pages checked. Pages are kept as read, in the order PageHistory uses; the
+// pages checked. Pages are kept as read, in the order PageSequence uses; the
 // balances are the pages' own, never recomputed. Changed files replace
 // their page; nothing here writes to any file.
 class HistoryLedger {
@@ -66,7 +66,7 @@ public:
     const QVector<LedgerEntry> &entries() const { return m_entries; }
     int transactionCount() const { return m_transactionCount; }
 
-    const HistoryTransaction *transaction(int entry) const;
+    const RegisterTransaction *transaction(int entry) const;
     const FolderPage &pageOf(int entry) const { return page(m_entries.at(entry).page); }
     QDate dateOf(int entry) const;
     int rowOf(int entry) const; // 0: the page as a whole
@@ -81,7 +81,7 @@ public:
     // The transactions selected, page by page in the pages' order, ready to
     // export. A page the selection does not show whole is marked incomplete
     // and its rows' balances are no longer claimed: rows between are missing.
-    QVector<HistoryPage> shownPages(const HistorySelection &selection) const;
+    QVector<PageTransactions> shownPages(const HistorySelection &selection) const;
 
 private:
     void rebuild();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/FolderPages.h"
+#include "pages/FolderPages.h"
 
 #include <QObject>
 #include <QPointer>

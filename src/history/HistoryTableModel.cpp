@@ -53,7 +53,7 @@ int HistoryTableModel::columnCount(const QModelIndex &parent) const
 
 QString HistoryTableModel::displayText(int entry, int column) const
 {
-    const HistoryTransaction *t = m_ledger.transaction(entry);
+    const RegisterTransaction *t = m_ledger.transaction(entry);
     switch (column) {
     case Date: {
         const QDate date = m_ledger.dateOf(entry);
@@ -85,7 +85,7 @@ QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_selection.entries.size())
         return {};
     const int entry = m_selection.entries.at(index.row());
-    const HistoryTransaction *t = m_ledger.transaction(entry);
+    const RegisterTransaction *t = m_ledger.transaction(entry);
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
@@ -125,8 +125,8 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
 
 bool HistoryTableModel::lessThan(int a, int b) const
 {
-    const HistoryTransaction *ta = m_ledger.transaction(a);
-    const HistoryTransaction *tb = m_ledger.transaction(b);
+    const RegisterTransaction *ta = m_ledger.transaction(a);
+    const RegisterTransaction *tb = m_ledger.transaction(b);
     int c = 0;
     switch (m_sortColumn) {
     case Date: {

@@ -3,9 +3,9 @@
 #include "common/AppInfo.h"
 #include "common/MarkTints.h"
 #include "common/MessageBoxes.h"
-#include "history/BalanceChart.h"
+#include "chart/BalanceChart.h"
 #include "history/HistoryChartData.h"
-#include "history/HistoryExport.h"
+#include "export/ExportRun.h"
 #include "history/HistoryLoader.h"
 #include "history/HistoryTableModel.h"
 #include "history/HistoryTotalsModel.h"
@@ -393,7 +393,7 @@ void HistoryWindow::showFigures()
 
 QString HistoryWindow::transactionText(int entry) const
 {
-    const HistoryTransaction *t = m_ledger.transaction(entry);
+    const RegisterTransaction *t = m_ledger.transaction(entry);
     if (!t)
         return QString();
     const QLocale locale;
@@ -450,7 +450,7 @@ void HistoryWindow::exportShown()
                     windowTitle(), QMessageBox::Warning);
         return;
     }
-    const QString error = HistoryExport::writePagesFile(m_ledger.shownPages(selection), *format, fileName);
+    const QString error = ExportRun::writePagesFile(m_ledger.shownPages(selection), *format, fileName);
     if (!error.isEmpty()) {
         showMessage(this, QStringLiteral("Nothing was exported: %1").arg(error), windowTitle(), QMessageBox::Warning);
         return;

@@ -1,6 +1,6 @@
 #include "register/PageRecovery.h"
 
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterTexts.h"
 
 #include <QTimer>

@@ -1,7 +1,7 @@
 #include "register/PageRecoveryFile.h"
 
 #include "fieldfile/DurableSave.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 
 #include <QDir>
 #include <QFile>

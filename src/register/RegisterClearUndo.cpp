@@ -1,7 +1,7 @@
 #include "register/RegisterClearUndo.h"
 
 #include "common/Twips.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/frmCheck2.h"
 

@@ -3,7 +3,7 @@
 #include "common/AmountReading.h"
 #include "common/Clock.h"
 #include "register/RegisterArithmetic.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterRecalculation.h"
 #include "register/RegisterTexts.h"
 

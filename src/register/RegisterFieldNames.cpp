@@ -1,6 +1,6 @@
 #include "register/RegisterFieldNames.h"
 
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 
 #include <array>
 

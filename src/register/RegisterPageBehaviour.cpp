@@ -2,7 +2,7 @@
 
 #include "common/LineFieldFit.h"
 #include "register/RegisterEntryAids.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterRecalculation.h"
 #include "register/frmCheck2.h"
 

@@ -3,7 +3,7 @@
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
 #include "register/RegisterClearUndo.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageMessages.h"
 #include "register/frmCheck2.h"

@@ -3,7 +3,7 @@
 // Geometry of the register page, in twips relative to its client area.
 
 #include "common/ControlGeometry.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 
 #include <Qt>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterTexts.h"
 
 #include <array>

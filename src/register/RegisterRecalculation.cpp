@@ -2,7 +2,7 @@
 
 #include "common/AmountReading.h"
 #include "register/RegisterArithmetic.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterTexts.h"
 
 namespace quillane {

@@ -1,7 +1,7 @@
 #include "SampleEntries.h"
 
 #include "fieldfile/NamedFieldFile.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "support/TestEnvironment.h"
 

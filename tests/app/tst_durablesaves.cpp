@@ -11,7 +11,7 @@
 #include "cardsafe/frmCheck4.h"
 #include "common/AppInfo.h"
 #include "register/PageRecoveryFile.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "shell/PasswordStore.h"

@@ -1,7 +1,7 @@
 // File > Export… on the register page, driven through the real widgets.
 #include "LoggedInApplication.h"
-#include "history/TestPages.h"
-#include "history/ExportDialog.h"
+#include "pages/TestPages.h"
+#include "export/ExportDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "app/Application.h"
 #include "app/PageNavigator.h"
 #include "register/PageRecoveryFile.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"

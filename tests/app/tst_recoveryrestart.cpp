@@ -5,7 +5,7 @@
 #include "app/PageNavigator.h"
 #include "fieldfile/NamedFieldFile.h"
 #include "register/PageRecoveryFile.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"

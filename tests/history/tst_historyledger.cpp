@@ -1,4 +1,4 @@
-#include "TestPages.h"
+#include "pages/TestPages.h"
 #include "common/AmountReading.h"
 #include "history/HistoryLedger.h"
 #include "history/HistoryLoader.h"
@@ -189,7 +189,7 @@ void TestHistoryLedger::shownPagesOfAPartialPage()
     QTemporaryDir dir;
     writeThreePagesWithABreak(dir.path());
     const HistoryLedger ledger = readFolder(dir.path());
-    const QVector<HistoryPage> pages = ledger.shownPages(ledger.select({QStringLiteral("dentist"), {}, {}}));
+    const QVector<PageTransactions> pages = ledger.shownPages(ledger.select({QStringLiteral("dentist"), {}, {}}));
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.at(0).name, QStringLiteral("Page1.cbk"));
     QCOMPARE(pages.at(0).transactions.size(), 1);
@@ -198,7 +198,7 @@ void TestHistoryLedger::shownPagesOfAPartialPage()
     QVERIFY(!pages.at(0).complete);
     QCOMPARE(pages.at(1).lastBalance, amount("873.58"));
 
-    const QVector<HistoryPage> whole = ledger.shownPages(ledger.select({QStringLiteral("groceries"), {}, {}}));
+    const QVector<PageTransactions> whole = ledger.shownPages(ledger.select({QStringLiteral("groceries"), {}, {}}));
     QCOMPARE(whole.size(), 1);
     QVERIFY(whole.at(0).transactions.at(0).balanceShown);
     QVERIFY(whole.at(0).complete);

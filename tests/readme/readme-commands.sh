@@ -25,7 +25,7 @@ for command in "${commands[@]}"; do
       fi ;;
     'fc-match "Liberation Sans"')
       fc-match "Liberation Sans" | grep -q '^LiberationSans' || fail 'fc-match "Liberation Sans" names no Liberation Sans file' ;;
-    # The export and the programs that read it: tests/history runs these very
+    # The export and the programs that read it: tests/export runs these very
     # commands (tst_exportcommand, tst_exportreaders).
     "quillane export --format journal --output register.journal ~/Documents/Register" | \
     "hledger -f register.journal check" | "ledger -f register.journal --pedantic bal") ;;

@@ -3,7 +3,7 @@
 #include "fieldfile/NamedFieldFile.h"
 #include "register/PageRecovery.h"
 #include "register/PageRecoveryFile.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageTexts.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 // The register page's live rules, driven through the real widgets.
 #include "common/Clock.h"
 #include "register/RegisterFieldTints.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/frmCheck2.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 // The register page's file commands and help, through the real page.
 #include "fieldfile/NamedFieldFile.h"
 #include "register/PageRecoveryFile.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"

@@ -2,7 +2,7 @@
 // action, and the recalculation runs after every action, as on the page.
 #include "common/Clock.h"
 #include "register/RegisterEntryAids.h"
-#include "register/RegisterGrid.h"
+#include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageTexts.h"
 #include "register/RegisterRecalculation.h"
 #include "support/TestEnvironment.h"

@@ -10,7 +10,7 @@
 #include "common/MultiLineField.h"
 #include "history/HistoryTableModel.h"
 #include "history/HistoryWindow.h"
-#include "history/TestPages.h"
+#include "pages/TestPages.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"

@@ -1,0 +1,66 @@
+#include "export/CsvWriter.h"
+
+#include "export/PageRows.h"
+
+#include <QStringList>
+
+namespace quillane {
+namespace {
+
+QString field(const QString &text)
+{
+    static const QString special = QStringLiteral(",\"\r\n");
+    bool quote = false;
+    for (QChar c : text)
+        quote = quote || special.contains(c);
+    if (!quote)
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QByteArray line(const QStringList &fields)
+{
+    QStringList quoted;
+    for (const QString &text : fields)
+        quoted.append(field(text));
+    return (quoted.join(QLatin1Char(',')) + QLatin1String("\r\n")).toUtf8();
+}
+
+QString amount(const std::optional<Decimal> &value)
+{
+    return value ? value->toString(2) : QString();
+}
+
+} // namespace
+
+QByteArray CsvWriter::begin(const ExportSummary &)
+{
+    return line({QStringLiteral("date"), QStringLiteral("check number"), QStringLiteral("description"),
+                 QStringLiteral("payment"), QStringLiteral("deposit"), QStringLiteral("balance"),
+                 QStringLiteral("page"), QStringLiteral("row")});
+}
+
+QByteArray CsvWriter::page(const PageTransactions &page, const std::optional<Decimal> &)
+{
+    QByteArray bytes;
+    forEachRow(page, [&](const RegisterTransaction *transaction, const RegisterNote *note) {
+        if (transaction)
+            bytes += line({transaction->date.toString(Qt::ISODate), transaction->checkNumber,
+                           transaction->description, amount(transaction->payment), amount(transaction->deposit),
+                           transaction->balance.toString(2), page.name, QString::number(transaction->row)});
+        else
+            bytes += line({note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(), note->checkNumber,
+                           note->description, QString(), QString(), QString(), page.name,
+                           QString::number(note->row)});
+    });
+    return bytes;
+}
+
+QByteArray CsvWriter::end()
+{
+    return {};
+}
+
+} // namespace quillane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "export/ExportWriter.h"
+#include "pages/PageSequence.h"
+
+#include <functional>
+
+class QIODevice;
+
+namespace quillane {
+
+// Writes the pages of a history, one at a time, through the writer of a
+// format. Returns an empty text when all was written, else why not.
+class ExportRun {
+public:
+    using Progress = std::function<bool(int done, int total)>; // false stops the export
+
+    static ExportSummary summaryOf(const PageSequence &history);
+    static QString write(const PageSequence &history, ExportFormat format, QIODevice &output,
+                         const Progress &progress = {});
+    // The same into a file, replaced atomically: on any failure the file is
+    // left as it was and nothing half-written remains.
+    static QString writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
+                             const Progress &progress = {});
+
+    // Pages already read, in their order: what a search left of the history.
+    static ExportSummary summaryOf(const QVector<PageTransactions> &pages);
+    static QString writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName);
+};
+
+} // namespace quillane

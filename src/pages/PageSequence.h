@@ -1,0 +1,58 @@
+#pragma once
+
+#include "pages/PageOrder.h"
+#include "pages/PageReader.h"
+#include "pages/PageSources.h"
+
+#include <functional>
+
+namespace quillane {
+
+// A page's figures, kept while every page is read once to put them in order.
+struct PageSummary {
+    PageSource source;
+    QDate firstDate; // invalid for a page without transactions
+    QDate lastDate;
+    Decimal startingBalance;
+    Decimal lastBalance;
+    int transactionCount = 0;
+    int noteCount = 0;
+};
+
+// The pages of an export in their order (first date, then name; pages
+// without a date last), with the problems found in them. Only each page's
+// figures are kept, so memory does not grow with the rows of many pages;
+// the pages are read again, one at a time, to be written.
+class PageSequence {
+public:
+    using Progress = std::function<bool(int done, int total)>; // false stops the scan
+
+    // Reads every page once. Fails (error set) on the first page that cannot
+    // be read at all, or when progress asks to stop.
+    static PageSequence scan(const QVector<PageSource> &sources, const PageReader::Options &options,
+                            const Progress &progress = {});
+    // The same for the page files and folders named (a folder stands for
+    // every page in it); a path that names no pages is the error.
+    static PageSequence scanPaths(const QStringList &paths, const PageReader::Options &options);
+
+    bool ok() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    const QVector<PageSummary> &pages() const { return m_pages; }
+    const QVector<ChainBreak> &chainBreaks() const { return m_chainBreaks; }
+    // Every problem: rows first, page by page in order, then chain breaks.
+    QVector<PageProblem> problems() const;
+
+    // A page of the list read again (the error names the file if it changed
+    // into something unreadable since the scan).
+    PageReading readPage(int index, QString *error) const;
+    const PageReader::Options &options() const { return m_options; }
+
+private:
+    PageReader::Options m_options;
+    QVector<PageSummary> m_pages;
+    QVector<QVector<PageProblem>> m_pageProblems;
+    QVector<ChainBreak> m_chainBreaks;
+    QString m_error;
+};
+
+} // namespace quillane

@@ -1,0 +1,222 @@
+// Every export format read back by the real program that imports it.
+#include "export/ReaderRun.h"
+#include "pages/TestPages.h"
+#include "export/ExportRun.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillane;
+using namespace quillane::test;
+
+namespace {
+
+// hledger reads files in the locale's encoding; ours are UTF-8.
+const QStringList kUtf8 {QStringLiteral("LC_ALL=C.UTF-8")};
+
+// Debian's own interpreter: the first python3 on PATH may lack ofxparse.
+const QString kDebianPython = QStringLiteral("/usr/bin/python3");
+
+const char kOfxparseScript[] = R"(
+import sys, ofxparse
+with open(sys.argv[1], 'rb') as f:
+    ofx = ofxparse.OfxParser.parse(f)
+statement = ofx.account.statement
+print(len(statement.transactions))
+print(sum(t.amount for t in statement.transactions))
+print(statement.balance)
+print(' '.join(t.id for t in statement.transactions))
+print('|'.join(t.payee for t in statement.transactions))
+)";
+
+const char kQifScript[] = R"(
+use strict; use warnings; use Finance::QIF;
+my $qif = Finance::QIF->new(file => $ARGV[0]);
+my ($count, $cents) = (0, 0);
+while (my $record = $qif->next) {
+    next unless $record->{header} eq 'Type:Bank';
+    $count++;
+    (my $amount = $record->{transaction}) =~ s/,//g;
+    $cents += sprintf('%.0f', $amount * 100);
+}
+printf "%d %.2f\n", $count, $cents / 100;
+)";
+
+// The amount before an account name in a balance report ("1,663.53  assets:checking").
+QString balanceOf(const QByteArray &report, const QString &account)
+{
+    const QRegularExpression line(QStringLiteral("(-?[0-9][0-9,]*\\.?[0-9]*)\\s+%1\\s*$")
+                                      .arg(QRegularExpression::escape(account)),
+                                  QRegularExpression::MultilineOption);
+    QString amount = line.match(QString::fromUtf8(report)).captured(1);
+    amount.remove(QLatin1Char(','));
+    if (!amount.contains(QLatin1Char('.')))
+        amount += QLatin1String(".00");
+    while (amount.section(QLatin1Char('.'), 1).size() < 2)
+        amount += QLatin1Char('0');
+    return amount;
+}
+
+} // namespace
+
+class TestExportReaders : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void journalPassesHledgerAndLedger_data();
+    void journalPassesHledgerAndLedger();
+    void mistypedBalanceFailsBothJournalReaders();
+    void csvReadByHledgerRules();
+    void ofxReadByOfxdumpAndOfxparse();
+    void qifReadByFinanceQif();
+
+private:
+    QString exportPages(ExportFormat format, const QString &name, const QStringList &paths);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pages;
+    TestFolder m_folder;
+};
+
+void TestExportReaders::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_pages = m_dir->filePath(QStringLiteral("pages"));
+    QVERIFY(QDir().mkpath(m_pages));
+    m_folder = writeChainedPages(m_pages);
+}
+
+QString TestExportReaders::exportPages(ExportFormat format, const QString &name, const QStringList &paths)
+{
+    PageReader::Options options;
+    options.dateOrder = DateOrder::MonthFirst;
+    const PageSequence history = PageSequence::scanPaths(paths, options);
+    if (!history.ok())
+        return history.error();
+    return ExportRun::writeFile(history, format, m_dir->filePath(name));
+}
+
+void TestExportReaders::journalPassesHledgerAndLedger_data()
+{
+    QTest::addColumn<bool>("withBrokenChain");
+    QTest::newRow("pages that chain") << false;
+    QTest::newRow("a page that breaks the chain") << true;
+}
+
+void TestExportReaders::journalPassesHledgerAndLedger()
+{
+    QFETCH(bool, withBrokenChain);
+    if (withBrokenChain)
+        writeBrokenChainPage(m_pages);
+    QCOMPARE(exportPages(ExportFormat::Journal, QStringLiteral("x.journal"), {m_pages}), QString());
+    const QString journal = m_dir->filePath(QStringLiteral("x.journal"));
+
+    const ReaderRun check = runReader(QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("check")}, {}, kUtf8);
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe(QStringLiteral("hledger check"))));
+    const ReaderRun hledger = runReader(
+        QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("bal"), QStringLiteral("assets:checking")}, {}, kUtf8);
+    QVERIFY2(hledger.exitCode == 0, qPrintable(hledger.describe(QStringLiteral("hledger bal"))));
+    QCOMPARE(balanceOf(hledger.out, QStringLiteral("assets:checking")), m_folder.finalBalance);
+
+    const ReaderRun ledger = runReader(QStringLiteral("ledger"),
+                                       {QStringLiteral("-f"), journal, QStringLiteral("--pedantic"), QStringLiteral("bal"),
+                                        QStringLiteral("assets:checking")});
+    QVERIFY2(ledger.exitCode == 0, qPrintable(ledger.describe(QStringLiteral("ledger --pedantic bal"))));
+    QCOMPARE(balanceOf(ledger.out, QStringLiteral("assets:checking")), m_folder.finalBalance);
+}
+
+void TestExportReaders::mistypedBalanceFailsBothJournalReaders()
+{
+    // Row 2 shows 2163.59 where the rows add up to 2163.58.
+    savePage(QDir(m_pages).filePath(QStringLiteral("Typo.cbk")),
+             pageTexts(QStringLiteral("5000"),
+                       {{{}, QStringLiteral("5/1/2026"), QStringLiteral("a"), QStringLiteral("1"), {}, {}},
+                        {{}, QStringLiteral("5/2/2026"), QStringLiteral("b"), QStringLiteral("2"), {},
+                         QStringLiteral("4997.01"), true}}));
+    QCOMPARE(exportPages(ExportFormat::Journal, QStringLiteral("typo.journal"),
+                         {QDir(m_pages).filePath(QStringLiteral("Typo.cbk"))}),
+             QString());
+    const QString journal = m_dir->filePath(QStringLiteral("typo.journal"));
+    const ReaderRun hledger = runReader(QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("check")}, {}, kUtf8);
+    QVERIFY2(hledger.started, "hledger must be installed (scripts/install-deps)");
+    QVERIFY2(hledger.exitCode != 0, qPrintable(hledger.describe(QStringLiteral("hledger check"))));
+    QVERIFY(hledger.err.contains("4997.01"));
+    const ReaderRun ledger = runReader(
+        QStringLiteral("ledger"), {QStringLiteral("-f"), journal, QStringLiteral("--pedantic"), QStringLiteral("bal")});
+    QVERIFY2(ledger.started, "ledger must be installed (scripts/install-deps)");
+    QVERIFY2(ledger.exitCode != 0, qPrintable(ledger.describe(QStringLiteral("ledger --pedantic bal"))));
+}
+
+void TestExportReaders::csvReadByHledgerRules()
+{
+    QCOMPARE(exportPages(ExportFormat::Csv, QStringLiteral("x.csv"), {m_pages}), QString());
+    const QString rules = QFINDTESTDATA("quillane.csv.rules");
+    QVERIFY(!rules.isEmpty());
+    const ReaderRun print = runReader(QStringLiteral("hledger"),
+                                      {QStringLiteral("-f"), m_dir->filePath(QStringLiteral("x.csv")),
+                                       QStringLiteral("--rules-file"), rules, QStringLiteral("print")}, {}, kUtf8);
+    QVERIFY2(print.exitCode == 0, qPrintable(print.describe(QStringLiteral("hledger print"))));
+    QCOMPARE(("\n" + print.out).count("\n20"), m_folder.transactionCount); // one entry per transaction
+
+    // The CSV's balances become assertions; they need the opening balance first.
+    QByteArray journal = "account assets:checking\n\n2026-01-01 opening\n    assets:checking    "
+        + m_folder.firstStartingBalance.toUtf8() + "\n    equity:opening\n\n" + print.out;
+    QFile file(m_dir->filePath(QStringLiteral("printed.journal")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(journal);
+    file.close();
+    const ReaderRun check = runReader(QStringLiteral("hledger"), {QStringLiteral("-f"), file.fileName(), QStringLiteral("check")}, {}, kUtf8);
+    QVERIFY2(check.exitCode == 0, qPrintable(check.describe(QStringLiteral("hledger check"))));
+    const ReaderRun bal = runReader(QStringLiteral("hledger"),
+                                    {QStringLiteral("-f"), file.fileName(), QStringLiteral("bal"), QStringLiteral("assets:checking")}, {}, kUtf8);
+    QCOMPARE(balanceOf(bal.out, QStringLiteral("assets:checking")), m_folder.finalBalance);
+    QVERIFY2(print.out.contains("Café Zoë — 東京 Москва"), print.out.constData());
+    QVERIFY2(print.out.contains("Grocer, \"Fresh\" & Co; Main St <2>"), print.out.constData());
+}
+
+void TestExportReaders::ofxReadByOfxdumpAndOfxparse()
+{
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("x.ofx"), {m_pages}), QString());
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("again.ofx"), {m_pages}), QString());
+    const QString ofx = m_dir->filePath(QStringLiteral("x.ofx"));
+
+    const ReaderRun dump = runReader(QStringLiteral("ofxdump"), {ofx});
+    QVERIFY2(dump.exitCode == 0, qPrintable(dump.describe(QStringLiteral("ofxdump"))));
+    QVERIFY2(!dump.err.contains("ERROR"), dump.err.constData());
+    QCOMPARE(dump.out.count("Financial institution's ID for this transaction"), m_folder.transactionCount);
+
+    const ReaderRun parsed = runReader(kDebianPython, {QStringLiteral("-c"), QString::fromLatin1(kOfxparseScript), ofx});
+    QVERIFY2(parsed.exitCode == 0, qPrintable(parsed.describe(QStringLiteral("ofxparse"))));
+    const QStringList lines = QString::fromUtf8(parsed.out).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0).toInt(), m_folder.transactionCount);
+    QCOMPARE(lines.value(1), m_folder.totalChange);
+    QCOMPARE(lines.value(2), m_folder.finalBalance);
+    const QStringList ids = lines.value(3).split(QLatin1Char(' '));
+    QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), m_folder.transactionCount);
+    QVERIFY(lines.value(4).contains(QStringLiteral("Café Zoë — 東京 Москва")));
+
+    const ReaderRun again = runReader(kDebianPython,
+                                      {QStringLiteral("-c"), QString::fromLatin1(kOfxparseScript),
+                                       m_dir->filePath(QStringLiteral("again.ofx"))});
+    QCOMPARE(QString::fromUtf8(again.out).split(QLatin1Char('\n')).value(3), lines.value(3));
+}
+
+void TestExportReaders::qifReadByFinanceQif()
+{
+    QCOMPARE(exportPages(ExportFormat::Qif, QStringLiteral("x.qif"), {m_pages}), QString());
+    const ReaderRun perl = runReader(QStringLiteral("perl"),
+                                     {QStringLiteral("-e"), QString::fromLatin1(kQifScript),
+                                      m_dir->filePath(QStringLiteral("x.qif"))});
+    QVERIFY2(perl.exitCode == 0, qPrintable(perl.describe(QStringLiteral("perl Finance::QIF"))));
+    QCOMPARE(QString::fromUtf8(perl.out).trimmed(),
+             QStringLiteral("%1 %2").arg(m_folder.transactionCount).arg(m_folder.totalChange));
+}
+
+QUILLANE_TEST_MAIN(TestExportReaders)
+#include "tst_exportreaders.moc"

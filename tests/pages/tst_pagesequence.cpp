@@ -1,0 +1,198 @@
+#include "pages/TestPages.h"
+#include "fieldfile/NamedFieldFile.h"
+#include "pages/PageSequence.h"
+#include "fieldfile/RegisterGrid.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillane;
+using namespace quillane::test;
+
+Q_DECLARE_METATYPE(quillane::test::TestRow)
+
+namespace {
+
+QString problemTexts(const QVector<PageProblem> &problems)
+{
+    QStringList texts;
+    for (const PageProblem &problem : problems)
+        texts.append(problem.text());
+    return texts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestPageSequence : public QObject {
+    Q_OBJECT
+private slots:
+    void oneRow_data();
+    void oneRow();
+    void sumsAreExact();
+    void blankDateTakesTheRowAbove();
+    void pagesInOrderOfFirstDateThenName();
+    void chainBreakGivesBothFigures();
+    void unreadableFilesAreNamed_data();
+    void unreadableFilesAreNamed();
+};
+
+void TestPageSequence::oneRow_data()
+{
+    QTest::addColumn<TestRow>("row");
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<QString>("change"); // of the one transaction
+    QTest::addColumn<QString>("problem"); // part of the row's problem; empty: none
+
+    QTest::newRow("payment") << TestRow {"7", "3/1/2026", "Shop", "86.42", {}, {}} << 1 << 0 << "-86.42" << "";
+    QTest::newRow("deposit with $ and thousands")
+        << TestRow {{}, "3/1/2026", "Pay", {}, "$1,250.00", {}} << 1 << 0 << "1250.00" << "";
+    QTest::newRow("both amounts") << TestRow {{}, "3/1/2026", "Swap", "10", "25.5", {}} << 1 << 0 << "15.50" << "";
+    QTest::newRow("note") << TestRow {{}, "3/1/2026", "call the bank", {}, {}, {}} << 0 << 1 << ""
+                          << "a note without an amount: \"call the bank\"";
+    QTest::newRow("exponent is not an amount")
+        << TestRow {{}, "3/1/2026", "x", "1e400", {}, QStringLiteral("0"), true} << 0 << 1 << ""
+        << "the payment \"1e400\" is not an amount";
+    QTest::newRow("words are not an amount")
+        << TestRow {{}, "3/1/2026", "x", {}, "abc", QStringLiteral("0"), true} << 0 << 1 << ""
+        << "the deposit \"abc\" is not an amount";
+    QTest::newRow("mistyped balance")
+        << TestRow {{}, "3/1/2026", "x", "1", {}, QStringLiteral("98.5"), true} << 1 << 0 << "-1.00"
+        << "the page shows the balance 98.50, but the rows add up to 99.00";
+    QTest::newRow("no balance shown") << TestRow {{}, "3/1/2026", "x", "1", {}, QString(), true} << 1 << 0
+                                      << "-1.00" << "no balance shown; 99.00 is used";
+    QTest::newRow("unreadable date") << TestRow {{}, "soon", "x", "1", {}, {}} << 1 << 0 << "-1.00"
+                                     << "the date \"soon\" is not a date";
+    QTest::newRow("date in the other order") << TestRow {{}, "25/12/2026", "x", "1", {}, {}} << 1 << 0 << "-1.00"
+                                             << "the date \"25/12/2026\" reads only day first (2026-12-25)";
+    QTest::newRow("no date anywhere") << TestRow {{}, {}, "x", "1", {}, {}} << 1 << 0 << "-1.00"
+                                      << "no row of the page has a date";
+}
+
+void TestPageSequence::oneRow()
+{
+    QFETCH(TestRow, row);
+    QFETCH(int, transactions);
+    QFETCH(int, notes);
+    QFETCH(QString, change);
+    QFETCH(QString, problem);
+
+    const PageReading reading = PageReader::read(pageTexts(QStringLiteral("100"), {row}), QStringLiteral("P.cbk"), monthFirst());
+    QCOMPARE(reading.page.transactions.size(), transactions);
+    QCOMPARE(reading.page.notes.size(), notes);
+    if (transactions > 0)
+        QCOMPARE(reading.page.transactions.first().change().toString(2), change);
+    const QString problems = problemTexts(reading.problems);
+    if (problem.isEmpty())
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    else
+        QVERIFY2(problems.contains(QStringLiteral("P.cbk, row 1: ") + problem), qPrintable(problems));
+}
+
+void TestPageSequence::sumsAreExact()
+{
+    // In binary floating point 0.1 + 0.2 is 0.30000000000000004.
+    QVector<TestRow> rows;
+    for (int i = 0; i < 30; ++i)
+        rows.append({{}, QStringLiteral("3/1/2026"), QStringLiteral("dime"), {}, QStringLiteral("0.1"), {}});
+    rows.append({{}, QStringLiteral("3/1/2026"), QStringLiteral("86.42"), QStringLiteral("86.42"), {}, {}});
+    const PageReading reading = PageReader::read(pageTexts(QStringLiteral("0.2"), rows), QStringLiteral("P"), monthFirst());
+    QCOMPARE(reading.page.transactions.size(), RegisterGrid::kRowCount);
+    QCOMPARE(reading.page.lastBalance.toString(2), QStringLiteral("-83.22"));
+    QVERIFY2(reading.problems.isEmpty(), qPrintable(problemTexts(reading.problems)));
+}
+
+void TestPageSequence::blankDateTakesTheRowAbove()
+{
+    const PageReading reading = PageReader::read(
+        pageTexts(QStringLiteral("0"),
+                  {{{}, {}, QStringLiteral("first"), QStringLiteral("1"), {}, {}},
+                   {{}, QStringLiteral("3/5/2026"), QStringLiteral("second"), QStringLiteral("1"), {}, {}},
+                   {{}, {}, QStringLiteral("third"), QStringLiteral("1"), {}, {}}}),
+        QStringLiteral("P"), monthFirst());
+    QCOMPARE(reading.page.transactions.at(0).date, QDate(2026, 3, 5));
+    QCOMPARE(reading.page.transactions.at(2).date, QDate(2026, 3, 5));
+    const QString problems = problemTexts(reading.problems);
+    QVERIFY2(problems.contains(QStringLiteral("P, row 1: no date and none above; the page's first date (2026-03-05) is used")),
+             qPrintable(problems));
+    QVERIFY2(problems.contains(QStringLiteral("P, row 3: no date; the date of the row above (2026-03-05) is used")),
+             qPrintable(problems));
+}
+
+void TestPageSequence::pagesInOrderOfFirstDateThenName()
+{
+    QTemporaryDir dir;
+    const TestFolder folder = writeChainedPages(dir.path());
+    savePage(dir.filePath(QStringLiteral("OldPage10.cbk")),
+             pageTexts(QStringLiteral("0"), {{{}, QStringLiteral("3/1/2026"), QStringLiteral("x"), QStringLiteral("1"), {}, {}}}));
+    const PageSourceList sources = collectPageSources({dir.path()});
+    QCOMPARE(sources.error, QString());
+    const PageSequence history = PageSequence::scan(sources.sources, monthFirst());
+    QVERIFY(history.ok());
+    QStringList names;
+    for (const PageSummary &page : history.pages())
+        names.append(page.source.name);
+    // Same first date: by name, numbers as numbers; a page without dates last.
+    QCOMPARE(names, (QStringList {QStringLiteral("OldPage1.cbk"), QStringLiteral("OldPage10.cbk"),
+                                  QStringLiteral("OldPage2.cbk"), QStringLiteral("Empty.cbk")}));
+    QCOMPARE(history.pages().first().transactionCount, 4);
+    QCOMPARE(history.pages().first().noteCount, 1);
+    QCOMPARE(history.pages().last().lastBalance.toString(2), folder.finalBalance);
+}
+
+void TestPageSequence::chainBreakGivesBothFigures()
+{
+    QTemporaryDir dir;
+    const TestFolder folder = writeChainedPages(dir.path());
+    writeBrokenChainPage(dir.path());
+    const PageSequence history = PageSequence::scan(collectPageSources({dir.path()}).sources, monthFirst());
+    QVERIFY(history.ok());
+    QCOMPARE(history.chainBreaks().size(), 2);
+    const ChainBreak &chainBreak = history.chainBreaks().first();
+    QCOMPARE(chainBreak.previousPage, QStringLiteral("OldPage2.cbk"));
+    QCOMPARE(chainBreak.page, QStringLiteral("CurrentPage.cbk"));
+    QCOMPARE(chainBreak.previousLastBalance.toString(2), folder.finalBalance);
+    QCOMPARE(chainBreak.startingBalance.toString(2), QStringLiteral("9999.99"));
+    QVERIFY(problemTexts(history.problems())
+                .contains(QStringLiteral("CurrentPage.cbk: starts at 9999.99, but OldPage2.cbk ends at %1")
+                              .arg(folder.finalBalance)));
+}
+
+void TestPageSequence::unreadableFilesAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("keys"); // > 0: a named-field file with Name1..NameN instead
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text file") << QByteArray("hello, not a page\n") << 0 << "is not a register page";
+    QTest::newRow("empty file") << QByteArray() << 0 << "is not a register page";
+    QTest::newRow("card table") << QByteArray() << 160 << "lacks the page's 225 fields";
+    QTest::newRow("calibration file") << QByteArray() << 1 << "lacks the page's 225 fields";
+}
+
+void TestPageSequence::unreadableFilesAreNamed()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, keys);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Bad.cbk")));
+    if (keys > 0) {
+        NamedFieldSet set;
+        for (int i = 1; i <= keys; ++i)
+            set.write(NamedFieldSet::nameKey(i), QStringLiteral("1"));
+        QVERIFY(NamedFieldFile::save(set, file.fileName()).ok());
+    } else {
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+    }
+    const PageSequence history = PageSequence::scan(collectPageSources({dir.path()}).sources, monthFirst());
+    QVERIFY(!history.ok());
+    QVERIFY2(history.error().startsWith(file.fileName()), qPrintable(history.error()));
+    QVERIFY2(history.error().contains(message), qPrintable(history.error()));
+}
+
+QUILLANE_TEST_MAIN(TestPageSequence)
+#include "tst_pagesequence.moc"
