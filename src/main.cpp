@@ -7,12 +7,14 @@
 int main(int argc, char *argv[])
 {
     // A command from a terminal needs no display: no QApplication is built.
-    if (quillane::isCommandLineRun(argc, argv)) {
+    const quillane::StartRequest request = quillane::startRequestOf(argc, argv);
+    if (!request.windows) {
         QCoreApplication app(argc, argv);
         return quillane::runCommandLine(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
     quillane::Application quillaneApp;
+    quillaneApp.setPageToOpen(request.pageFile);
     if (!quillaneApp.start())
         return 0;
     return app.exec();

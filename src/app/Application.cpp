@@ -103,7 +103,10 @@ void Application::onLoginAccepted()
     // Unsaved typing left by an earlier run comes first; otherwise the user's
     // current page reopens at once. Queued so the frame is up first.
     QTimer::singleShot(0, registerPage(), [this] {
-        if (!offerLeftRecoveryCopy())
+        const bool restored = offerLeftRecoveryCopy();
+        if (!m_pageToOpen.isEmpty())
+            registerPage()->openPageAt(m_pageToOpen, 0); // asks first over restored typing
+        else if (!restored)
             registerPage()->runOpenCommand();
     });
 }

@@ -26,6 +26,9 @@ public:
 
     // Shows the login window. False when the application already ended.
     bool start();
+    // A page file to open once the user is in, in place of the page the
+    // login offers (the file named on the command line).
+    void setPageToOpen(const QString &filePath) { m_pageToOpen = filePath; }
     bool hasEnded() const { return m_ended; }
 
     frmLogin *login() const { return m_login.get(); }
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<frmChangePass> m_changePass;
     std::unique_ptr<MDIForm1> m_frame;
     PageNavigator *m_pages = nullptr;
+    QString m_pageToOpen;
     bool m_ended = false;
 };
 

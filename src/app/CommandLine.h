@@ -1,20 +1,26 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace quillane {
 
-// Whether the arguments ask for a run without windows ("export", "--help",
-// "--version"); anything else starts the application as always.
-bool isCommandLineRun(int argc, char **argv);
+// What the arguments ask for: a command run without windows ("export",
+// "--help", "--version", or a mistake to report), or the application's
+// windows, with a page file to open after the login.
+struct StartRequest {
+    bool windows = true;
+    QString pageFile; // empty: the page the login offers as always
+};
 
-// Runs such a command: `quillane export --format csv|ofx|qif|journal
-// [--output FILE] [--day-first|--month-first] PAGE_OR_FOLDER…`, `--help`,
-// `--version`. Needs a QCoreApplication, never a display. Exit status: 0
-// written, 1 written with problems listed on standard error, 2 nothing
-// written (bad arguments, or a path that is not a readable page).
+StartRequest startRequestOf(int argc, char **argv);
+
+// Runs a command: `quillane export …`, `--help`, `--version`. Needs a
+// QCoreApplication, never a display. Exit status: 0 done, 1 done with
+// problems listed on standard error, 2 nothing done (bad arguments, or a
+// path that is not a readable page).
 int runCommandLine(const QStringList &arguments, std::FILE *out = stdout, std::FILE *err = stderr);
 
 } // namespace quillane

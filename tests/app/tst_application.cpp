@@ -1,4 +1,6 @@
 #include "app/Application.h"
+#include "app/CommandLine.h"
+#include "pages/TestPages.h"
 #include "common/Twips.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
@@ -15,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace quillane;
@@ -31,9 +34,24 @@ private slots:
     void exitsEndTheApplication();
     void stripStandsAtTheFrameLeftEdge();
     void deskToolsOpenOnceAndFloat();
+    void startRequest_data();
+    void startRequest();
+    void pageNamedOnTheCommandLineOpensAfterTheLogin();
 };
 
 namespace {
+StartRequest startRequestFor(QStringList words)
+{
+    words.prepend(QStringLiteral("quillane"));
+    QVector<QByteArray> bytes;
+    for (const QString &word : words)
+        bytes.append(QFile::encodeName(word));
+    QVector<char *> argv;
+    for (QByteArray &word : bytes)
+        argv.append(word.data());
+    return startRequestOf(int(argv.size()), argv.data());
+}
+
 // Logs in with the empty password and cancels the Open dialog that follows;
 // returns the file name that dialog was preset to.
 QString logIn(Application &app)
@@ -167,6 +185,53 @@ void TestApplication::deskToolsOpenOnceAndFloat()
     QVERIFY(calculators.first()->isWindow() && calculators.first()->isVisible());
     QVERIFY(calendars.first()->isWindow() && calendars.first()->isVisible());
     QVERIFY(app.registerPage()->isVisible()); // the register page stays
+}
+
+void TestApplication::startRequest_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // {dir}: a folder holding Page.cbk
+    QTest::addColumn<bool>("windows");
+    QTest::addColumn<QString>("pageFile");
+    QTest::newRow("nothing") << QStringList {} << true << "";
+    QTest::newRow("a page file") << QStringList {"{dir}/Page.cbk"} << true << "{dir}/Page.cbk";
+    QTest::newRow("Qt's own option") << QStringList {"-platform", "offscreen"} << true << "";
+    QTest::newRow("a folder") << QStringList {"{dir}"} << false << "";
+    QTest::newRow("no such file") << QStringList {"{dir}/Gone.cbk"} << false << "";
+    QTest::newRow("a page and a word") << QStringList {"{dir}/Page.cbk", "more"} << false << "";
+    QTest::newRow("a command") << QStringList {"export"} << false << "";
+    QTest::newRow("an unknown option") << QStringList {"--bogus"} << false << "";
+}
+
+void TestApplication::startRequest()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, windows);
+    QFETCH(QString, pageFile);
+    QTemporaryDir dir;
+    test::savePage(dir.filePath(QStringLiteral("Page.cbk")), test::pageTexts(QStringLiteral("10"), {}));
+    arguments.replaceInStrings(QStringLiteral("{dir}"), dir.path());
+    pageFile.replace(QStringLiteral("{dir}"), dir.path());
+    const StartRequest request = startRequestFor(arguments);
+    QCOMPARE(request.windows, windows);
+    QCOMPARE(request.pageFile, pageFile);
+}
+
+// `quillane PAGE.cbk`: that page, not the login's offer, once the user is in.
+void TestApplication::pageNamedOnTheCommandLineOpensAfterTheLogin()
+{
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("March.cbk"));
+    test::savePage(page, test::pageTexts(QStringLiteral("100"), {{"", "3/1/2026", "Named page", "10", "", "", false}}));
+    const StartRequest request = startRequestFor({page});
+    Application app;
+    app.setPageToOpen(request.pageFile);
+    QVERIFY(app.start());
+    QTest::qWait(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // the empty password
+    QTRY_VERIFY(app.registerPage() && app.registerPage()->isVisible());
+    QTRY_COMPARE(app.registerPage()->fieldText(1, RegisterGrid::Column::Description), QStringLiteral("Named page"));
+    QVERIFY(!CommonDialog::hasScriptedAnswers()); // no Open dialog was asked for
+    QVERIFY(app.frame()->windowTitle().contains(QStringLiteral("March")) || app.registerPage()->windowTitle().contains(QStringLiteral("March")));
 }
 
 QUILLANE_TEST_MAIN(TestApplication)

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +33,10 @@ private slots:
     void failureLeavesTheOutputFileAlone();
     void helpAndVersion_data();
     void helpAndVersion();
+    void mistakesOpenNoWindow_data();
+    void mistakesOpenNoWindow();
+    void pathAfterDoubleDash();
+    void lastFormatWins();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -177,6 +182,61 @@ void TestExportCommand::helpAndVersion()
     QVERIFY2(QString::fromUtf8(run.out).startsWith(output) || QString::fromUtf8(run.out).contains(output),
              run.out.constData());
     QVERIFY(run.err.isEmpty());
+}
+
+void TestExportCommand::mistakesOpenNoWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("misspelt command") << QStringList {"exprot", "--format", "csv", "{dir}/pages"}
+                                      << "unknown command \"exprot\"";
+    QTest::newRow("unknown option") << QStringList {"--bogus"} << "unknown option \"--bogus\"";
+    QTest::newRow("a folder is no page") << QStringList {"{dir}/pages"} << "is not a page file to open";
+    QTest::newRow("a page and more") << QStringList {"{dir}/Cleared.cbk", "extra"} << "is not a page file to open";
+    QTest::newRow("output without a value") << QStringList {"export", "--format", "csv", "{dir}/pages", "--output"}
+                                            << "--output needs a file name";
+    QTest::newRow("-o without a value") << QStringList {"export", "--format", "csv", "{dir}/pages", "-o"}
+                                        << "--output needs a file name";
+    QTest::newRow("format without a value") << QStringList {"export", "{dir}/pages", "--format"}
+                                            << "--format needs a value";
+    QTest::newRow("value after a switch") << QStringList {"export", "--format", "csv", "--day-first=yes", "{dir}/pages"}
+                                          << "unexpected value after '--day-first'";
+}
+
+// Each is refused at once (no display exists, so a window would abort) with
+// the usage or a hint, and nothing on standard output.
+void TestExportCommand::mistakesOpenNoWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    arguments.replaceInStrings(QStringLiteral("{dir}"), m_dir->path());
+    const ReaderRun run = runReader(kProgram, arguments, {}, kNoDisplay);
+    QVERIFY2(run.exitCode == 2, qPrintable(run.describe(QStringLiteral("quillane"))));
+    QVERIFY2(QString::fromUtf8(run.err).contains(message), run.err.constData());
+    QVERIFY2(run.err.contains("quillane --help") || run.err.contains("Usage: quillane"), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestExportCommand::pathAfterDoubleDash()
+{
+    const QString oddName = QStringLiteral("-odd.cbk");
+    QVERIFY(QFile::copy(QDir(m_pages).filePath(QStringLiteral("OldPage1.cbk")), m_dir->filePath(oddName)));
+    const ReaderRun run = runReader(kProgram,
+                                    {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("csv"),
+                                     QStringLiteral("--month-first"), QStringLiteral("--"), m_dir->filePath(oddName)},
+                                    {}, kNoDisplay);
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe(QStringLiteral("quillane export"))));
+    QVERIFY(run.out.contains("-odd.cbk,1"));
+}
+
+void TestExportCommand::lastFormatWins()
+{
+    const ReaderRun run = runReader(kProgram,
+                                    {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("ofx"),
+                                     QStringLiteral("--format=csv"), m_dir->filePath(QStringLiteral("Cleared.cbk"))},
+                                    {}, kNoDisplay);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.startsWith("date,check number,"), run.out.constData());
 }
 
 QUILLANE_TEST_MAIN(TestExportCommand)

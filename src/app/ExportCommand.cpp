@@ -1,0 +1,105 @@
+#include "app/ExportCommand.h"
+
+#include "app/CommandArguments.h"
+#include "app/CommandOutput.h"
+#include "export/ExportRun.h"
+
+#include <QFile>
+
+#include <optional>
+
+namespace quillane {
+namespace {
+
+struct ExportArguments {
+    std::optional<ExportFormat> format;
+    QString output;
+    std::optional<DateOrder> dateOrder;
+    QStringList paths;
+    QString error;
+};
+
+ExportArguments parseExport(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
+    const QCommandLineOption output(QStringList {QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
+    const QCommandLineOption dayFirst(QStringLiteral("day-first"));
+    const QCommandLineOption monthFirst(QStringLiteral("month-first"));
+    parser.addOptions({format, output, dayFirst, monthFirst});
+    CommandArguments command(parser);
+    command.setMissingValueText(QStringLiteral("format"),
+                                QStringLiteral("--format needs a value: csv, ofx, qif or journal"));
+    command.setMissingValueText(QStringLiteral("output"), QStringLiteral("--output needs a file name"));
+    command.setMissingValueText(QStringLiteral("o"), QStringLiteral("--output needs a file name"));
+
+    ExportArguments parsed;
+    if (!command.parse(QStringLiteral("export"), arguments)) {
+        parsed.error = command.error();
+        return parsed;
+    }
+    if (parser.isSet(format)) {
+        const QString name = parser.values(format).constLast(); // the last one given wins
+        parsed.format = exportFormatFromName(name);
+        if (!parsed.format) {
+            parsed.error = QStringLiteral("unknown format \"%1\": use csv, ofx, qif or journal").arg(name);
+            return parsed;
+        }
+    }
+    if (parser.isSet(output)) {
+        parsed.output = parser.values(output).constLast();
+        if (parsed.output.isEmpty()) {
+            parsed.error = QStringLiteral("--output needs a file name");
+            return parsed;
+        }
+    }
+    if (parser.isSet(dayFirst) && parser.isSet(monthFirst)) {
+        parsed.error = QStringLiteral("--day-first and --month-first exclude each other");
+        return parsed;
+    }
+    if (parser.isSet(dayFirst))
+        parsed.dateOrder = DateOrder::DayFirst;
+    else if (parser.isSet(monthFirst))
+        parsed.dateOrder = DateOrder::MonthFirst;
+    parsed.paths = parser.positionalArguments();
+    if (!parsed.format)
+        parsed.error = QStringLiteral("say which format: --format csv, ofx, qif or journal");
+    else if (parsed.paths.isEmpty())
+        parsed.error = QStringLiteral("name at least one page file or folder");
+    return parsed;
+}
+
+} // namespace
+
+int runExportCommand(const QStringList &arguments, std::FILE *out, std::FILE *err)
+{
+    const ExportArguments parsed = parseExport(arguments);
+    if (!parsed.error.isEmpty())
+        return commandFailure(err, parsed.error + QStringLiteral("\nTry 'quillane --help'."));
+
+    PageReader::Options options;
+    options.dateOrder = parsed.dateOrder.value_or(dateOrderOf(options.locale));
+    const PageSequence sequence = PageSequence::scanPaths(parsed.paths, options);
+    if (!sequence.ok())
+        return commandFailure(err, sequence.error());
+
+    QString error;
+    if (!parsed.output.isEmpty()) {
+        error = ExportRun::writeFile(sequence, *parsed.format, parsed.output);
+    } else {
+        std::fflush(out);
+        QFile output;
+        if (!output.open(out, QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return commandFailure(err, QStringLiteral("standard output cannot be written: %1").arg(output.errorString()));
+        error = ExportRun::write(sequence, *parsed.format, output);
+    }
+    if (!error.isEmpty())
+        return commandFailure(err, error);
+
+    const QVector<PageProblem> problems = sequence.problems();
+    for (const PageProblem &problem : problems)
+        printText(err, problem.text() + QLatin1Char('\n'));
+    return problems.isEmpty() ? kCommandDone : kCommandDoneWithProblems;
+}
+
+} // namespace quillane
