@@ -33,27 +33,48 @@ QString amount(const std::optional<Decimal> &value)
     return value ? value->toString(2) : QString();
 }
 
+// A late entry can stand below a later date: the opening comes before all.
+QDate earliestDate(const PageTransactions &page)
+{
+    QDate earliest;
+    for (const RegisterTransaction &transaction : page.transactions)
+        if (transaction.date.isValid() && (!earliest.isValid() || transaction.date < earliest))
+            earliest = transaction.date;
+    return earliest;
+}
+
 } // namespace
 
 QByteArray CsvWriter::begin(const ExportSummary &)
 {
     return line({QStringLiteral("date"), QStringLiteral("check number"), QStringLiteral("description"),
                  QStringLiteral("payment"), QStringLiteral("deposit"), QStringLiteral("balance"),
-                 QStringLiteral("page"), QStringLiteral("row")});
+                 QStringLiteral("page"), QStringLiteral("row"), QStringLiteral("amount")});
 }
 
 QByteArray CsvWriter::page(const PageTransactions &page, const std::optional<Decimal> &)
 {
     QByteArray bytes;
+    // A page without transactions opens nothing: its jump goes with the next.
+    const QDate opening = earliestDate(page);
+    if (opening.isValid()) {
+        const Decimal jump = page.startingBalance.minus(m_amountsSoFar).value_or(Decimal());
+        bytes += line({opening.toString(Qt::ISODate), QString(), QStringLiteral("Opening balance"), QString(),
+                       QString(), page.startingBalance.toString(2), page.name, QString(), jump.toString(2)});
+        m_amountsSoFar = page.startingBalance;
+    }
     forEachRow(page, [&](const RegisterTransaction *transaction, const RegisterNote *note) {
-        if (transaction)
+        if (transaction) {
             bytes += line({transaction->date.toString(Qt::ISODate), transaction->checkNumber,
                            transaction->description, amount(transaction->payment), amount(transaction->deposit),
-                           transaction->balance.toString(2), page.name, QString::number(transaction->row)});
-        else
+                           transaction->balance.toString(2), page.name, QString::number(transaction->row),
+                           transaction->change().toString(2)});
+            m_amountsSoFar = m_amountsSoFar.plus(transaction->change()).value_or(m_amountsSoFar);
+        } else {
             bytes += line({note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(), note->checkNumber,
                            note->description, QString(), QString(), QString(), page.name,
-                           QString::number(note->row)});
+                           QString::number(note->row), QString()});
+        }
     });
     return bytes;
 }

@@ -71,6 +71,7 @@ private slots:
     void journalPassesHledgerAndLedger_data();
     void journalPassesHledgerAndLedger();
     void mistypedBalanceFailsBothJournalReaders();
+    void csvReadByHledgerRules_data();
     void csvReadByHledgerRules();
     void ofxReadByOfxdumpAndOfxparse();
     void qifReadByFinanceQif();
@@ -153,31 +154,68 @@ void TestExportReaders::mistypedBalanceFailsBothJournalReaders()
     QVERIFY2(ledger.exitCode != 0, qPrintable(ledger.describe(QStringLiteral("ledger --pedantic bal"))));
 }
 
+void TestExportReaders::csvReadByHledgerRules_data()
+{
+    QTest::addColumn<QString>("extraPage"); // "", "break" or "late"
+    QTest::addColumn<QString>("finalBalance"); // empty: the chained pages' own
+    QTest::addColumn<int>("entries");
+    QTest::newRow("pages that chain") << "" << "" << 0;
+    QTest::newRow("a page that breaks the chain") << "break" << "9990.00" << 2;
+    QTest::newRow("a late entry and a row with both amounts") << "late" << "" << 3;
+}
+
+// The CSV taken into a journal with the rules installed beside the program:
+// hledger import writes an entry per row and per page opening, then the
+// journal passes check and ends at the last page's balance.
 void TestExportReaders::csvReadByHledgerRules()
 {
-    QCOMPARE(exportPages(ExportFormat::Csv, QStringLiteral("x.csv"), {m_pages}), QString());
-    const QString rules = QFINDTESTDATA("quillane.csv.rules");
-    QVERIFY(!rules.isEmpty());
+    QFETCH(QString, extraPage);
+    QFETCH(QString, finalBalance);
+    QFETCH(int, entries);
+    QStringList paths {m_pages};
+    if (extraPage == QLatin1String("break")) {
+        writeBrokenChainPage(m_pages);
+    } else if (extraPage == QLatin1String("late")) {
+        const QString late = m_dir->filePath(QStringLiteral("Late.cbk"));
+        savePage(late, pageTexts(QStringLiteral("100"),
+                                 {{{}, QStringLiteral("3/5/2026"), QStringLiteral("both"), QStringLiteral("10"),
+                                   QStringLiteral("50"), {}},
+                                  {{}, QStringLiteral("3/2/2026"), QStringLiteral("late"), QStringLiteral("5"), {}, {}}}));
+        paths = QStringList {late};
+        finalBalance = QStringLiteral("135.00");
+    }
+    if (finalBalance.isEmpty())
+        finalBalance = m_folder.finalBalance;
+    if (extraPage != QLatin1String("late"))
+        entries += m_folder.transactionCount + int(m_folder.pageNames.size()) - 1; // the empty page opens nothing
+    QCOMPARE(exportPages(ExportFormat::Csv, QStringLiteral("x.csv"), paths), QString());
+    const QString rules = qEnvironmentVariable("QUILLANE_SOURCE_DIR") + QStringLiteral("/resources/quillane.csv.rules");
+    QVERIFY(QFile::exists(rules));
+    const QString csv = m_dir->filePath(QStringLiteral("x.csv"));
     const ReaderRun print = runReader(QStringLiteral("hledger"),
-                                      {QStringLiteral("-f"), m_dir->filePath(QStringLiteral("x.csv")),
-                                       QStringLiteral("--rules-file"), rules, QStringLiteral("print")}, {}, kUtf8);
+                                      {QStringLiteral("-f"), csv, QStringLiteral("--rules-file"), rules, QStringLiteral("print")},
+                                      {}, kUtf8);
     QVERIFY2(print.exitCode == 0, qPrintable(print.describe(QStringLiteral("hledger print"))));
-    QCOMPARE(("\n" + print.out).count("\n20"), m_folder.transactionCount); // one entry per transaction
+    QCOMPARE(("\n" + print.out).count("\n20"), entries);
+    if (extraPage.isEmpty()) {
+        QVERIFY2(print.out.contains("Café Zoë — 東京 Москва"), print.out.constData());
+        QVERIFY2(print.out.contains("Grocer, \"Fresh\" & Co; Main St <2>"), print.out.constData());
+    }
 
-    // The CSV's balances become assertions; they need the opening balance first.
-    QByteArray journal = "account assets:checking\n\n2026-01-01 opening\n    assets:checking    "
-        + m_folder.firstStartingBalance.toUtf8() + "\n    equity:opening\n\n" + print.out;
-    QFile file(m_dir->filePath(QStringLiteral("printed.journal")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(journal);
-    file.close();
-    const ReaderRun check = runReader(QStringLiteral("hledger"), {QStringLiteral("-f"), file.fileName(), QStringLiteral("check")}, {}, kUtf8);
+    const QString journal = m_dir->filePath(QStringLiteral("main.journal"));
+    QFile empty(journal);
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const ReaderRun import = runReader(QStringLiteral("hledger"),
+                                       {QStringLiteral("-f"), journal, QStringLiteral("import"), csv,
+                                        QStringLiteral("--rules-file"), rules}, {}, kUtf8);
+    QVERIFY2(import.exitCode == 0, qPrintable(import.describe(QStringLiteral("hledger import"))));
+    const ReaderRun check = runReader(QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("check")}, {}, kUtf8);
     QVERIFY2(check.exitCode == 0, qPrintable(check.describe(QStringLiteral("hledger check"))));
     const ReaderRun bal = runReader(QStringLiteral("hledger"),
-                                    {QStringLiteral("-f"), file.fileName(), QStringLiteral("bal"), QStringLiteral("assets:checking")}, {}, kUtf8);
-    QCOMPARE(balanceOf(bal.out, QStringLiteral("assets:checking")), m_folder.finalBalance);
-    QVERIFY2(print.out.contains("Café Zoë — 東京 Москва"), print.out.constData());
-    QVERIFY2(print.out.contains("Grocer, \"Fresh\" & Co; Main St <2>"), print.out.constData());
+                                    {QStringLiteral("-f"), journal, QStringLiteral("bal"), QStringLiteral("assets:checking")}, {}, kUtf8);
+    QVERIFY2(bal.exitCode == 0, qPrintable(bal.describe(QStringLiteral("hledger bal"))));
+    QCOMPARE(balanceOf(bal.out, QStringLiteral("assets:checking")), finalBalance);
 }
 
 void TestExportReaders::ofxReadByOfxdumpAndOfxparse()
