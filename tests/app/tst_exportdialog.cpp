@@ -112,8 +112,8 @@ void TestExportDialog::exportsAfterProblemsAreAccepted_data()
     QTest::addColumn<int>("transactions"); // counted by marker
     QTest::addColumn<QByteArray>("marker");
     QTest::newRow("this page as CSV") << false << 0 << "csv"
-                                      << QByteArray("date,check number,description,payment,deposit,balance,page,row")
-                                      << 4 + 1 << QByteArray(",OldPage1.cbk,");
+                                      << QByteArray("date,check number,description,payment,deposit,balance,page,row,amount")
+                                      << 1 + 4 + 1 << QByteArray(",OldPage1.cbk,"); // opening, rows, note
     QTest::newRow("the folder as a journal") << true << 3 << "journal"
                                              << QByteArray("; Register pages, exported by Quillane") << 4 + 31
                                              << QByteArray("\n    ; "); // each row's page and row
