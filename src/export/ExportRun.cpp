@@ -1,5 +1,7 @@
 #include "export/ExportRun.h"
 
+#include "export/OfxWriter.h"
+#include "export/TransactionIds.h"
 #include "fieldfile/WholeFileWrite.h"
 
 #include <QIODevice>
@@ -29,15 +31,23 @@ void takeInDates(ExportSummary &summary, QDate first, QDate last)
 
 using PageAt = std::function<std::optional<PageTransactions>(int index, QString *error)>;
 
-QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt, ExportFormat format,
+// OFX names each transaction by its place in the folders the pages are in.
+std::unique_ptr<ExportWriter> writerFor(ExportFormat format, const QStringList &pageFiles,
+                                        const PageReader::Options &options)
+{
+    if (format == ExportFormat::Ofx)
+        return std::make_unique<OfxWriter>(TransactionIds::overFoldersOf(pageFiles, options));
+    return ExportWriter::create(format);
+}
+
+QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt, ExportWriter &writer,
                   QIODevice &output, const ExportRun::Progress &progress)
 {
-    const std::unique_ptr<ExportWriter> writer = ExportWriter::create(format);
     const auto put = [&output](const QByteArray &bytes) {
         return bytes.isEmpty() || writeFully(output, bytes.constData(), bytes.size());
     };
     const QString writeError = QStringLiteral("the export could not be written: %1");
-    if (!put(writer->begin(summary)))
+    if (!put(writer.begin(summary)))
         return writeError.arg(output.errorString());
     std::optional<Decimal> previousLast;
     for (int i = 0; i < total; ++i) {
@@ -47,11 +57,11 @@ QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt,
         const std::optional<PageTransactions> page = pageAt(i, &error);
         if (!page)
             return error;
-        if (!put(writer->page(*page, previousLast)))
+        if (!put(writer.page(*page, previousLast)))
             return writeError.arg(output.errorString());
         previousLast = page->lastBalance;
     }
-    if (!put(writer->end()))
+    if (!put(writer.end()))
         return writeError.arg(output.errorString());
     if (progress)
         progress(total, total);
@@ -97,7 +107,11 @@ QString ExportRun::write(const PageSequence &history, ExportFormat format, QIODe
             return std::nullopt;
         return std::move(reading.page);
     };
-    return writeEach(summaryOf(history), int(history.pages().size()), pageAt, format, output, progress);
+    QStringList pageFiles;
+    for (const PageSummary &page : history.pages())
+        pageFiles.append(page.source.filePath);
+    const std::unique_ptr<ExportWriter> writer = writerFor(format, pageFiles, history.options());
+    return writeEach(summaryOf(history), int(history.pages().size()), pageAt, *writer, output, progress);
 }
 
 QString ExportRun::writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
@@ -117,11 +131,16 @@ ExportSummary ExportRun::summaryOf(const QVector<PageTransactions> &pages)
     return summary;
 }
 
-QString ExportRun::writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName)
+QString ExportRun::writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName,
+                                  const PageReader::Options &options)
 {
     const PageAt pageAt = [&pages](int index, QString *) -> std::optional<PageTransactions> { return pages.at(index); };
+    QStringList pageFiles;
+    for (const PageTransactions &page : pages)
+        pageFiles.append(page.filePath);
+    const std::unique_ptr<ExportWriter> writer = writerFor(format, pageFiles, options);
     return writeAtomically(fileName, [&](QIODevice &file) {
-        return writeEach(summaryOf(pages), int(pages.size()), pageAt, format, file, {});
+        return writeEach(summaryOf(pages), int(pages.size()), pageAt, *writer, file, {});
     });
 }
 

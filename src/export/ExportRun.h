@@ -23,9 +23,11 @@ public:
     static QString writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
                              const Progress &progress = {});
 
-    // Pages already read, in their order: what a search left of the history.
+    // Pages already read, in their order: what a search left of the history,
+    // read with these options.
     static ExportSummary summaryOf(const QVector<PageTransactions> &pages);
-    static QString writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName);
+    static QString writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName,
+                                  const PageReader::Options &options);
 };
 
 } // namespace quillane

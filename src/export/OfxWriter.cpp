@@ -1,7 +1,5 @@
 #include "export/OfxWriter.h"
 
-#include <QCryptographicHash>
-
 namespace quillane {
 namespace {
 
@@ -29,21 +27,12 @@ QString element(const char *name, const QString &value)
 
 } // namespace
 
-QString OfxWriter::transactionId(const PageTransactions &page, const RegisterTransaction &transaction)
-{
-    const QStringList parts {page.name, QString::number(transaction.row), transaction.date.toString(Qt::ISODate),
-                             transaction.checkNumber, transaction.description, transaction.change().toString(2)};
-    const QByteArray digest
-        = QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QString::fromLatin1(digest.left(32));
-}
-
 QByteArray OfxWriter::begin(const ExportSummary &summary)
 {
     m_summary = summary;
     const QDate start = summary.firstDate.isValid() ? summary.firstDate : summary.lastDate;
     QString text = QStringLiteral(
-        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:220\nSECURITY:NONE\nENCODING:UTF-8\nCHARSET:NONE\n"
+        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:160\nSECURITY:NONE\nENCODING:UTF-8\nCHARSET:NONE\n"
         "COMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n");
     text += QStringLiteral("<OFX>\n<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0</CODE>\n<SEVERITY>INFO</SEVERITY>\n"
                            "</STATUS>\n");
@@ -76,7 +65,7 @@ QByteArray OfxWriter::page(const PageTransactions &page, const std::optional<Dec
         text += element("TRNTYPE", type);
         text += element("DTPOSTED", dateTime(transaction.date));
         text += element("TRNAMT", change.toString(2));
-        text += element("FITID", transactionId(page, transaction));
+        text += element("FITID", m_ids.idOf(page, transaction));
         if (!transaction.checkNumber.isEmpty())
             text += element("CHECKNUM", escaped(transaction.checkNumber));
         const QString description = transaction.description.isEmpty()

@@ -450,7 +450,7 @@ void HistoryWindow::exportShown()
                     windowTitle(), QMessageBox::Warning);
         return;
     }
-    const QString error = ExportRun::writePagesFile(m_ledger.shownPages(selection), *format, fileName);
+    const QString error = ExportRun::writePagesFile(m_ledger.shownPages(selection), *format, fileName, readOptions());
     if (!error.isEmpty()) {
         showMessage(this, QStringLiteral("Nothing was exported: %1").arg(error), windowTitle(), QMessageBox::Warning);
         return;

@@ -75,6 +75,8 @@ private slots:
     void csvReadByHledgerRules();
     void ofxReadByOfxdumpAndOfxparse();
     void qifReadByFinanceQif();
+    void ofxIdsHoldAfterRenameAndFixedTypo();
+    void ofxHeaderNamesAnOfxVersion();
 
 private:
     QString exportPages(ExportFormat format, const QString &name, const QStringList &paths);
@@ -254,6 +256,78 @@ void TestExportReaders::qifReadByFinanceQif()
     QVERIFY2(perl.exitCode == 0, qPrintable(perl.describe(QStringLiteral("perl Finance::QIF"))));
     QCOMPARE(QString::fromUtf8(perl.out).trimmed(),
              QStringLiteral("%1 %2").arg(m_folder.transactionCount).arg(m_folder.totalChange));
+}
+
+namespace {
+
+QStringList fitidsIn(const QString &ofxFile)
+{
+    QFile file(ofxFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList ids;
+    const QRegularExpression fitid(QStringLiteral("<FITID>([^<]*)</FITID>"));
+    for (auto match = fitid.globalMatch(QString::fromUtf8(file.readAll())); match.hasNext();)
+        ids.append(match.next().captured(1));
+    return ids;
+}
+
+QStringList coffeePage(const QString &description)
+{
+    return pageTexts(QStringLiteral("5000"),
+                     {{{}, QStringLiteral("4/20/2026"), description, QStringLiteral("3.50"), {}, {}},
+                      {{}, QStringLiteral("4/20/2026"), description, QStringLiteral("3.50"), {}, {}},
+                      {QStringLiteral("301"), QStringLiteral("4/21/2026"), QStringLiteral("Rent"), QStringLiteral("500"), {}, {}}});
+}
+
+} // namespace
+
+// Save this page when Full renames CurrentPage.cbk; a typo gets fixed. Neither
+// may change an id, or an importing program books the rows twice. Two equal
+// coffees on one day stay two.
+void TestExportReaders::ofxIdsHoldAfterRenameAndFixedTypo()
+{
+    const QString current = QDir(m_pages).filePath(QStringLiteral("CurrentPage.cbk"));
+    savePage(current, coffeePage(QStringLiteral("Cofee")));
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("before.ofx"), {m_pages}), QString());
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("page-before.ofx"), {current}), QString());
+
+    const QString renamed = QDir(m_pages).filePath(QStringLiteral("OldPage3.cbk"));
+    QVERIFY(QFile::rename(current, renamed));
+    savePage(renamed, coffeePage(QStringLiteral("Coffee")));
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("after.ofx"), {m_pages}), QString());
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("page-after.ofx"), {renamed}), QString());
+
+    const QStringList before = fitidsIn(m_dir->filePath(QStringLiteral("before.ofx")));
+    QCOMPARE(before.size(), m_folder.transactionCount + 3);
+    QCOMPARE(QSet<QString>(before.cbegin(), before.cend()).size(), before.size());
+    QCOMPARE(fitidsIn(m_dir->filePath(QStringLiteral("after.ofx"))), before);
+    const QStringList pageBefore = fitidsIn(m_dir->filePath(QStringLiteral("page-before.ofx")));
+    QCOMPARE(pageBefore, before.mid(before.size() - 3)); // the page alone, named as in its folder
+    QCOMPARE(fitidsIn(m_dir->filePath(QStringLiteral("page-after.ofx"))), pageBefore);
+}
+
+// 1.x versions that exist are 102, 103, 151 and 160; libofx reads every one
+// with the same DTD, so the header itself is checked.
+void TestExportReaders::ofxHeaderNamesAnOfxVersion()
+{
+    QCOMPARE(exportPages(ExportFormat::Ofx, QStringLiteral("x.ofx"), {m_pages}), QString());
+    QFile file(m_dir->filePath(QStringLiteral("x.ofx")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray header = file.read(200);
+    const QRegularExpression version(QStringLiteral("^OFXHEADER:100\nDATA:OFXSGML\nVERSION:([0-9]+)\n"));
+    const QString found = version.match(QString::fromLatin1(header)).captured(1);
+    QVERIFY2(QStringList({"102", "103", "151", "160"}).contains(found), header.constData());
+    QVERIFY(header.contains("\nENCODING:UTF-8\n"));
+
+    const ReaderRun dump = runReader(QStringLiteral("ofxdump"), {file.fileName()});
+    QVERIFY2(dump.exitCode == 0, qPrintable(dump.describe(QStringLiteral("ofxdump"))));
+    for (const QByteArray &line : dump.err.split('\n')) {
+        QVERIFY2(!line.contains("ERROR"), line.constData());
+        if (line.contains(":E:"))
+            QVERIFY2(line.contains("non SGML character number"), line.constData());
+    }
+    QVERIFY2(dump.out.contains("Café Zoë — 東京 Москва"), dump.out.constData());
 }
 
 QUILLANE_TEST_MAIN(TestExportReaders)
