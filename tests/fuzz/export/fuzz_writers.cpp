@@ -5,6 +5,7 @@
 
 #include "export/CsvWriter.h"
 #include "export/JournalWriter.h"
+#include "export/LineText.h"
 #include "export/OfxWriter.h"
 #include "export/QifWriter.h"
 
@@ -41,8 +42,7 @@ QStringList lines(const QByteArray &bytes)
     const QString text = QString::fromUtf8(bytes);
     check(text.endsWith(QLatin1Char('\n')));
     for (QChar c : text)
-        check(c == QLatin1Char('\n') || !(c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f)
-                                            || c.unicode() == 0x2028 || c.unicode() == 0x2029));
+        check(c == QLatin1Char('\n') || !isControlCharacter(c));
     QStringList result = text.split(QLatin1Char('\n'));
     result.removeLast();
     return result;
