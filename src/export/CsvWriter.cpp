@@ -1,5 +1,6 @@
 #include "export/CsvWriter.h"
 
+#include "export/LineText.h"
 #include "export/PageRows.h"
 
 #include <QStringList>
@@ -18,6 +19,18 @@ QString field(const QString &text)
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A text cell (description, check number, page): no control character but
+// the ones quoting carries, and a cell a spreadsheet would run as a formula
+// starts with "'". Dates, amounts and balances are never text cells.
+QString text(const QString &value)
+{
+    static const QString formulaStarts = QStringLiteral("=+-@\t\r");
+    QString cell = withControlsShown(value, u"\t\r\n");
+    if (!cell.isEmpty() && formulaStarts.contains(cell.front()))
+        cell.prepend(QLatin1Char('\''));
+    return cell;
 }
 
 QByteArray line(const QStringList &fields)
@@ -60,20 +73,20 @@ QByteArray CsvWriter::page(const PageTransactions &page, const std::optional<Dec
     if (opening.isValid()) {
         const Decimal jump = page.startingBalance.minus(m_amountsSoFar).value_or(Decimal());
         bytes += line({opening.toString(Qt::ISODate), QString(), QStringLiteral("Opening balance"), QString(),
-                       QString(), page.startingBalance.toString(2), page.name, QString(), jump.toString(2)});
+                       QString(), page.startingBalance.toString(2), text(page.name), QString(), jump.toString(2)});
         m_amountsSoFar = page.startingBalance;
     }
     forEachRow(page, [&](const RegisterTransaction *transaction, const RegisterNote *note) {
         if (transaction) {
-            bytes += line({transaction->date.toString(Qt::ISODate), transaction->checkNumber,
-                           transaction->description, amount(transaction->payment), amount(transaction->deposit),
-                           transaction->balance.toString(2), page.name, QString::number(transaction->row),
-                           transaction->change().toString(2)});
+            bytes += line({transaction->date.toString(Qt::ISODate), text(transaction->checkNumber),
+                           text(transaction->description), amount(transaction->payment),
+                           amount(transaction->deposit), transaction->balance.toString(2), text(page.name),
+                           QString::number(transaction->row), transaction->change().toString(2)});
             m_amountsSoFar = m_amountsSoFar.plus(transaction->change()).value_or(m_amountsSoFar);
         } else {
-            bytes += line({note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(), note->checkNumber,
-                           note->description, QString(), QString(), QString(), page.name,
-                           QString::number(note->row), QString()});
+            bytes += line({note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(),
+                           text(note->checkNumber), text(note->description), QString(), QString(), QString(),
+                           text(page.name), QString::number(note->row), QString()});
         }
     });
     return bytes;

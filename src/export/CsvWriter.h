@@ -12,6 +12,8 @@ namespace quillane {
 // the rows before it (the first page's starting balance, 0 where a page
 // follows on), so the column adds up to the last balance and a program that
 // imports it needs no opening entry of its own.
+// A text cell that begins like a formula ("=", "+", "-", "@", a tab or a
+// carriage return) starts with "'", so no spreadsheet runs it.
 class CsvWriter : public ExportWriter {
 public:
     QByteArray begin(const ExportSummary &summary) override;

@@ -1,13 +1,17 @@
 #include "export/OfxWriter.h"
 
+#include "export/LineText.h"
+
 namespace quillane {
 namespace {
 
 constexpr int kNameLength = 32; // NAME is at most 32 characters; MEMO keeps the whole text
 
+// Element text: the markup characters as entities, and no control character
+// (ofxdump ends a value at a NUL; a line break would split an element).
 QString escaped(const QString &text)
 {
-    QString result = text;
+    QString result = withControlsShown(text);
     result.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     result.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     result.replace(QLatin1Char('>'), QLatin1String("&gt;"));
@@ -69,7 +73,7 @@ QByteArray OfxWriter::page(const PageTransactions &page, const std::optional<Dec
         if (!transaction.checkNumber.isEmpty())
             text += element("CHECKNUM", escaped(transaction.checkNumber));
         const QString description = transaction.description.isEmpty()
-            ? QStringLiteral("%1 row %2").arg(page.name).arg(transaction.row)
+            ? QStringLiteral("%1 row %2").arg(page.name, QString::number(transaction.row))
             : transaction.description;
         QString name = description.left(kNameLength);
         if (name.size() == kNameLength && name.back().isHighSurrogate())

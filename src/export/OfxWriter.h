@@ -11,7 +11,9 @@ namespace quillane {
 // because that is the one header both libofx and Python's ofxparse read with
 // non-ASCII text intact (ofxparse decodes an XML-headed file as ASCII). Every
 // element is closed, which SGML allows. Text is raw UTF-8 with &, < and >
-// escaped; character references beyond ASCII are refused by libofx. FITIDs
+// escaped and
+// control characters shown (see LineText.h); character references beyond
+// ASCII are refused by libofx. FITIDs
 // come from TransactionIds, so they survive a rename or a fixed typo.
 class OfxWriter : public ExportWriter {
 public:

@@ -1,6 +1,18 @@
 #include "export/QifWriter.h"
 
+#include "export/LineText.h"
+
 namespace quillane {
+namespace {
+
+// A field is its letter and one line of text: no text can end the line, so
+// none can start another field or the record's "^".
+QString field(char letter, const QString &text)
+{
+    return QLatin1Char(letter) + withControlsShown(text) + QLatin1Char('\n');
+}
+
+} // namespace
 
 QByteArray QifWriter::begin(const ExportSummary &)
 {
@@ -11,13 +23,14 @@ QByteArray QifWriter::page(const PageTransactions &page, const std::optional<Dec
 {
     QString text;
     for (const RegisterTransaction &transaction : page.transactions) {
-        text += QLatin1Char('D') + transaction.date.toString(QStringLiteral("MM/dd/yyyy")) + QLatin1Char('\n');
-        text += QLatin1Char('T') + transaction.change().toString(2) + QLatin1Char('\n');
+        text += field('D', transaction.date.toString(QStringLiteral("MM/dd/yyyy")));
+        text += field('T', transaction.change().toString(2));
         if (!transaction.checkNumber.isEmpty())
-            text += QLatin1Char('N') + transaction.checkNumber + QLatin1Char('\n');
+            text += field('N', transaction.checkNumber);
         if (!transaction.description.isEmpty())
-            text += QLatin1Char('P') + transaction.description + QLatin1Char('\n');
-        text += QStringLiteral("M%1 row %2\n^\n").arg(page.name).arg(transaction.row);
+            text += field('P', transaction.description);
+        text += field('M', QStringLiteral("%1 row %2").arg(page.name, QString::number(transaction.row)));
+        text += QStringLiteral("^\n");
     }
     return text.toUtf8();
 }

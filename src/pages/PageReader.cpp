@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace quillane {
 namespace {
 
@@ -60,14 +62,19 @@ bool hasText(const QString &text)
     return !text.trimmed().isEmpty();
 }
 
-// One line, whatever line breaks a saved field holds.
+// One line, whatever line breaks a saved field holds, without the blanks at
+// either end. A tab or another control character stays, for the writers to
+// show: trimmed away, "\t=1+1" would become a formula.
 QString oneLine(const QString &text)
 {
     QString line = text;
     line.replace(QLatin1String("\r\n"), QLatin1String(" "));
     line.replace(QLatin1Char('\r'), QLatin1Char(' '));
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return line.trimmed();
+    const auto blank = [](QChar c) { return c.isSpace() && c.category() != QChar::Other_Control; };
+    const auto first = std::find_if_not(line.cbegin(), line.cend(), blank);
+    const auto end = std::find_if_not(line.crbegin(), QString::const_reverse_iterator(first), blank).base();
+    return QString(first, end - first);
 }
 
 // The first readable date on the page, for rows above it that have none.
