@@ -64,7 +64,7 @@ HistoryLoader::~HistoryLoader()
 
 void HistoryLoader::stop()
 {
-    if (!m_worker)
+    if (!m_worker || !m_link)
         return;
     m_link->detach();
     QThread *worker = m_worker;
