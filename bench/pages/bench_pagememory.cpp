@@ -25,6 +25,12 @@ using namespace quillane;
 // Sanitizers bring their own allocator; there nothing is counted.
 #if defined(__SANITIZE_ADDRESS__)
 #define QUILLANE_COUNTS_ALLOCATIONS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUILLANE_COUNTS_ALLOCATIONS 0
+#else
+#define QUILLANE_COUNTS_ALLOCATIONS 1
+#endif
 #else
 #define QUILLANE_COUNTS_ALLOCATIONS 1
 #endif
