@@ -1,5 +1,6 @@
 #include "fieldfile/NamedFieldFile.h"
 
+#include "fieldfile/BoundedFileRead.h"
 #include "fieldfile/FieldFileFormat.h"
 #include "fieldfile/WholeFileWrite.h"
 
@@ -30,18 +31,20 @@ FieldFileSaveResult NamedFieldFile::save(const NamedFieldSet &set, const QString
     return reason.isEmpty() ? FieldFileSaveResult::success() : FieldFileSaveResult::failure(reason);
 }
 
-FieldFileLoadResult NamedFieldFile::load(const QString &fileName)
+FieldFileLoadResult NamedFieldFile::load(const QString &fileName, qint64 maximumSize)
 {
-    // Only regular files: a folder cannot be read and a pipe would block.
-    if (!QFileInfo(fileName).isFile())
-        return FieldFileLoadResult::unreadable(QFileInfo::exists(fileName)
-                ? QStringLiteral("Not a regular file.")
-                : QStringLiteral("No such file."));
-    // Read-only: opening never creates the file.
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return FieldFileLoadResult::unreadable(file.errorString());
-    return load(file);
+    // Only regular files, opened read-only (never created) and without
+    // waiting: a folder cannot be read and a pipe would block.
+    const BoundedFileRead file = readBoundedFile(fileName, maximumSize);
+    if (file.failure == BoundedFileRead::Failure::TooLarge)
+        return FieldFileLoadResult::tooLarge(file.reason);
+    if (!file.ok())
+        return FieldFileLoadResult::unreadable(file.reason);
+    QString error;
+    std::optional<NamedFieldSet> set = FieldFileFormat::decode(file.bytes, &error);
+    if (!set)
+        return FieldFileLoadResult::failure(error);
+    return FieldFileLoadResult::success(std::move(*set));
 }
 
 FieldFileLoadResult NamedFieldFile::load(QIODevice &device)

@@ -41,9 +41,17 @@ public:
     {
         return FieldFileLoadResult({}, errorText, true);
     }
+    // Larger than any file of the kind the caller reads: not read at all.
+    static FieldFileLoadResult tooLarge(const QString &errorText)
+    {
+        FieldFileLoadResult result({}, errorText, true);
+        result.m_tooLarge = true;
+        return result;
+    }
 
     bool ok() const { return m_set.has_value(); }
     bool isUnreadable() const { return m_unreadable; }
+    bool isTooLarge() const { return m_tooLarge; }
     const std::optional<NamedFieldSet> &set() const { return m_set; }
     QString errorText() const { return m_errorText; }
 
@@ -57,6 +65,7 @@ private:
     std::optional<NamedFieldSet> m_set;
     QString m_errorText;
     bool m_unreadable = false;
+    bool m_tooLarge = false;
 };
 
 // Named-field sets on disk. A save replaces the file atomically, so a failed
@@ -70,7 +79,9 @@ public:
 
     static FieldFileSaveResult save(
         const NamedFieldSet &set, const QString &fileName, Access access = Access::Default);
-    static FieldFileLoadResult load(const QString &fileName);
+    // A file larger than maximumSize bytes (when not negative) is refused
+    // before it is read.
+    static FieldFileLoadResult load(const QString &fileName, qint64 maximumSize = -1);
     // The same reading from any open device (sequential devices included).
     static FieldFileLoadResult load(QIODevice &device);
 };

@@ -69,7 +69,7 @@ FolderPages::Stamps HistoryLedger::stamps() const
 {
     FolderPages::Stamps stamps;
     for (const FolderPage &page : m_pages)
-        stamps.insert(page.filePath, {page.modified, page.size});
+        stamps.insert(page.filePath, page.stamp);
     return stamps;
 }
 

@@ -1,8 +1,13 @@
 #include "history/HistoryLoader.h"
 
+#include <QDeadlineTimer>
 #include <QFileSystemWatcher>
+#include <QMutex>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <functional>
 
 namespace quillane {
 
@@ -18,6 +23,40 @@ HistoryLoader::HistoryLoader(QObject *parent)
     connect(m_watcher, &QFileSystemWatcher::fileChanged, m_settle, qOverload<>(&QTimer::start));
 }
 
+// What the loader and one worker share. The worker hands its results over
+// only while the loader still wants them; the loader stops wanting them under
+// the same lock, so nothing is posted to a loader that is going away.
+struct HistoryLoader::WorkerLink {
+    QMutex mutex;
+    HistoryLoader *loader = nullptr; // null once the loader stopped listening
+    std::atomic_bool stopRequested { false };
+
+    // Runs deliver on the loader's thread, unless the loader stops listening
+    // first. False when it no longer listens.
+    bool post(const std::shared_ptr<WorkerLink> &self, std::function<void(HistoryLoader &)> deliver)
+    {
+        const QMutexLocker locker(&mutex);
+        if (!loader)
+            return false;
+        HistoryLoader *target = loader;
+        QMetaObject::invokeMethod(
+            target,
+            [self, target, deliver = std::move(deliver)] {
+                if (!self->stopRequested)
+                    deliver(*target);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+    void detach()
+    {
+        const QMutexLocker locker(&mutex);
+        loader = nullptr;
+        stopRequested = true;
+    }
+};
+
 HistoryLoader::~HistoryLoader()
 {
     stop();
@@ -25,14 +64,14 @@ HistoryLoader::~HistoryLoader()
 
 void HistoryLoader::stop()
 {
-    if (!m_worker)
+    if (!m_worker || !m_link)
         return;
-    *m_stop = true;
-    // The worker stops between two pages; what it already posted is dropped
-    // with this object's pending events.
+    m_link->detach();
     QThread *worker = m_worker;
-    worker->wait();
-    delete worker;
+    m_worker.clear();
+    // A worker that does not end in time deletes itself when it does.
+    if (worker->wait(QDeadlineTimer(kStopWaitMs)))
+        delete worker;
 }
 
 void HistoryLoader::load(const QString &folder, const FolderPages::Stamps &known, const PageReader::Options &options)
@@ -46,33 +85,28 @@ void HistoryLoader::load(const QString &folder, const FolderPages::Stamps &known
         m_folder = folder;
     }
     m_settle->stop();
-    auto stopFlag = std::make_shared<std::atomic_bool>(false);
-    m_stop = stopFlag;
-    QPointer<HistoryLoader> self(this);
-    QThread *worker = QThread::create([self, folder, known, options, stopFlag] {
-        FolderScan scan = FolderPages::scan(folder, known, options,
+    auto link = std::make_shared<WorkerLink>();
+    link->loader = this;
+    m_link = link;
+    QThread *worker = QThread::create([link, folder, known, options] {
+        FolderScan scan = FolderPages::scan(
+            folder, known, options,
             [&](QVector<FolderPage> pages, int done, int total) {
-                if (*stopFlag)
-                    return false;
-                QMetaObject::invokeMethod(self, [self, pages = std::move(pages), done, total, stopFlag]() mutable {
-                    if (self && !*stopFlag)
-                        emit self->pagesRead(std::move(pages), done, total);
+                return link->post(link, [pages = std::move(pages), done, total](HistoryLoader &loader) mutable {
+                    emit loader.pagesRead(std::move(pages), done, total);
                 });
-                return true;
-            });
-        QMetaObject::invokeMethod(self, [self, scan = std::move(scan), stopFlag] {
-            if (!self || *stopFlag)
-                return;
-            self->m_worker.clear();
-            self->watch(scan.present);
-            emit self->loaded(scan);
+            },
+            [&] { return bool(link->stopRequested); });
+        link->post(link, [scan = std::move(scan)](HistoryLoader &loader) {
+            loader.m_worker.clear();
+            loader.watch(scan.present);
+            emit loader.loaded(scan);
         });
     });
     m_worker = worker;
-    connect(worker, &QThread::finished, worker, [worker, self] {
-        // Deleted here once it ran to its end; stop() deletes one it waited for.
-        if (!self || self->m_worker != worker)
-            worker->deleteLater();
+    connect(worker, &QThread::finished, worker, [worker] {
+        // stop() deletes a worker it waited for; any other deletes itself.
+        worker->deleteLater();
     });
     worker->start();
 }

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
 
 class QFileSystemWatcher;
@@ -24,6 +23,10 @@ public:
     // How long after a change the folder is looked at again: writers replace
     // files in steps (temporary file, rename), and one look should see them done.
     static constexpr int kSettleMs = 150;
+    // How long stopping waits for the worker to end. It looks for a stop
+    // between two files, so it ends at once unless the system holds it in
+    // a read; then it is left to end alone, and its results are dropped.
+    static constexpr int kStopWaitMs = 500;
 
     explicit HistoryLoader(QObject *parent = nullptr);
     ~HistoryLoader() override;
@@ -42,12 +45,14 @@ signals:
     void folderChanged();
 
 private:
+    struct WorkerLink;
+
     void stop();
     void watch(const QStringList &files);
 
     QString m_folder;
     QPointer<QThread> m_worker;
-    std::shared_ptr<std::atomic_bool> m_stop;
+    std::shared_ptr<WorkerLink> m_link;
     QFileSystemWatcher *m_watcher;
     QTimer *m_settle;
 };

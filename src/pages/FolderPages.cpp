@@ -17,19 +17,13 @@ constexpr qint64 kLaterBatchMs = 150;
 
 } // namespace
 
-FileStamp FolderPages::stampOf(const QString &filePath)
-{
-    const QFileInfo info(filePath);
-    return {info.lastModified(), info.size()};
-}
-
 FolderPage FolderPages::readPage(const QString &filePath, const PageReader::Options &options)
 {
     FolderPage folderPage;
     folderPage.filePath = filePath;
-    const FileStamp stamp = stampOf(filePath);
-    folderPage.modified = stamp.modified;
-    folderPage.size = stamp.size;
+    // Taken first: a change while the file is read leaves the stamp older
+    // than what was read, and the next look reads it again.
+    folderPage.stamp = FileStamp::of(filePath);
     const QString name = QFileInfo(filePath).fileName();
     QString error;
     PageReading reading = PageReader::readFile(filePath, name, options, &error);
@@ -50,7 +44,7 @@ FolderPage FolderPages::readPage(const QString &filePath, const PageReader::Opti
 }
 
 FolderScan FolderPages::scan(const QString &folder, const Stamps &known, const PageReader::Options &options,
-                             const Batch &batch)
+                             const Batch &batch, const StopRequested &stopRequested)
 {
     FolderScan result;
     result.present = pageFilesIn(folder, &result.error);
@@ -60,7 +54,7 @@ FolderScan FolderPages::scan(const QString &folder, const Stamps &known, const P
     QStringList toRead;
     for (const QString &file : std::as_const(result.present)) {
         const auto stamp = known.constFind(file);
-        if (stamp == known.cend() || !(*stamp == stampOf(file)))
+        if (stamp == known.cend() || !stamp->unchangedAt(FileStamp::of(file)))
             toRead.append(file);
     }
 
@@ -70,6 +64,10 @@ FolderScan FolderPages::scan(const QString &folder, const Stamps &known, const P
     bool first = true;
     const int total = int(toRead.size());
     for (int i = 0; i < total; ++i) {
+        if (stopRequested && stopRequested()) {
+            result.stopped = true;
+            return result;
+        }
         pending.append(readPage(toRead.at(i), options));
         const bool last = i + 1 == total;
         if (last || sinceBatch.elapsed() >= (first ? kFirstBatchMs : kLaterBatchMs)) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "fieldfile/BoundedFileRead.h"
 #include "pages/PageReader.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QStringList>
 
@@ -13,18 +13,10 @@ namespace quillane {
 // One page file of a folder, as last read.
 struct FolderPage {
     QString filePath;
-    QDateTime modified;
-    qint64 size = -1;
+    FileStamp stamp; // the file as it was just before it was read
     PageTransactions page; // empty when the file is not a page
     bool isPage = true;
     QVector<PageProblem> problems; // one, naming the file, when it is not a page
-};
-
-// When a page file was last read, so an unchanged file is not read again.
-struct FileStamp {
-    QDateTime modified;
-    qint64 size = -1;
-    bool operator==(const FileStamp &other) const { return modified == other.modified && size == other.size; }
 };
 
 // What a look at a folder found: every page file in it.
@@ -40,14 +32,15 @@ public:
     using Stamps = QHash<QString, FileStamp>;
     // Called with each batch of pages read; false stops the reading.
     using Batch = std::function<bool(QVector<FolderPage> pages, int done, int total)>;
+    // Asked before each file; true stops the reading there.
+    using StopRequested = std::function<bool()>;
 
     static FolderPage readPage(const QString &filePath, const PageReader::Options &options);
-    static FileStamp stampOf(const QString &filePath);
 
-    // Reads the files not in `known` with the same stamp, handing them on in
-    // batches: the first soon, so the first rows show at once.
+    // Reads the files whose stamp in `known` does not show them unchanged,
+    // handing them on in batches: the first soon, so the first rows show at once.
     static FolderScan scan(const QString &folder, const Stamps &known, const PageReader::Options &options,
-                           const Batch &batch);
+                           const Batch &batch, const StopRequested &stopRequested = {});
 };
 
 } // namespace quillane

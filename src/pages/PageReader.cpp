@@ -2,7 +2,9 @@
 
 #include "common/AmountReading.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "fieldfile/RegisterFieldLimits.h"
 #include "fieldfile/RegisterGrid.h"
+#include "pages/TextExcerpt.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +36,8 @@ public:
     {
         const AmountReading reading = readAmount(cell(row, column));
         if (reading.isUnreadable()) {
-            report(row, QStringLiteral("the %1 \"%2\" is not an amount: %3").arg(what, cell(row, column).trimmed(), reading.reason));
+            report(row, QStringLiteral("the %1 \"%2\" is not an amount: %3")
+                            .arg(what, textExcerpt(cell(row, column).trimmed()), reading.reason));
             ok = false;
         }
         if (!reading.isReadable())
@@ -44,9 +47,12 @@ public:
 
     DateReading date(int row)
     {
-        const DateReading reading = readDate(cell(row, Column::Date), m_options.dateOrder, m_options.locale);
-        if (!reading.isBlank() && !reading.isReadable())
-            report(row, reading.reason);
+        const QString text = cell(row, Column::Date);
+        const DateReading reading = readDate(text, m_options.dateOrder, m_options.locale);
+        if (!reading.isBlank() && !reading.isReadable()) {
+            QString reason = reading.reason;
+            report(row, reason.replace(text, textExcerpt(text)));
+        }
         return reading;
     }
 
@@ -101,7 +107,8 @@ PageReading PageReader::read(const QStringList &texts, const QString &name, cons
     const AmountReading start = readAmount(texts.at(RegisterGrid::kStartingBalanceField - 1));
     if (start.isUnreadable())
         rows.report(0, QStringLiteral("the starting balance \"%1\" is not an amount: %2; 0 is used")
-                           .arg(texts.at(RegisterGrid::kStartingBalanceField - 1).trimmed(), start.reason));
+                           .arg(textExcerpt(texts.at(RegisterGrid::kStartingBalanceField - 1).trimmed()),
+                                start.reason));
     page.startingBalance = start.value;
 
     const QDate pageDate = firstDateOnPage(texts, options);
@@ -117,7 +124,7 @@ PageReading PageReader::read(const QStringList &texts, const QString &name, cons
         if (!hasAmount) {
             if (hasText(checkNumber) || hasText(description) || hasText(rows.cell(row, Column::Date))) {
                 page.notes.append({row, date, checkNumber, description});
-                rows.report(row, QStringLiteral("a note without an amount: \"%1\"").arg(description));
+                rows.report(row, QStringLiteral("a note without an amount: \"%1\"").arg(textExcerpt(description)));
             }
             if (date.isValid())
                 dateAbove = date;
@@ -198,7 +205,9 @@ PageFileTexts PageReader::loadTexts(const QString &filePath)
         return {std::nullopt, QStringLiteral("%1: is not a regular file (a pipe or a device?)").arg(shown)};
     if (!info.isReadable())
         return {std::nullopt, QStringLiteral("%1: cannot be read (permission denied)").arg(shown)};
-    const FieldFileLoadResult loaded = NamedFieldFile::load(filePath);
+    const FieldFileLoadResult loaded = NamedFieldFile::load(filePath, RegisterFieldLimits::largestPageFileSize());
+    if (loaded.isTooLarge())
+        return {std::nullopt, QStringLiteral("%1: is too large to be a register page: %2").arg(shown, loaded.errorText())};
     if (!loaded.ok())
         return {std::nullopt, QStringLiteral("%1: is not a register page (%2); an encrypted file must be decrypted first")
                                   .arg(shown, loaded.errorText())};
@@ -208,6 +217,9 @@ PageFileTexts PageReader::loadTexts(const QString &filePath)
                 QStringLiteral("%1: is not a register page: it lacks the page's %2 fields (a card table or a calibration file?)")
                     .arg(shown)
                     .arg(RegisterGrid::kFieldCount)};
+    if (const std::optional<int> field = RegisterFieldLimits::firstOverlongField(*texts))
+        return {std::nullopt, QStringLiteral("%1: is not a register page of this program: %2")
+                                  .arg(shown, RegisterFieldLimits::overlongText(*field, texts->at(*field - 1).size()))};
     return {std::move(texts), {}};
 }
 

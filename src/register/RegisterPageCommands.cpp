@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "fieldfile/RegisterFieldLimits.h"
 #include "register/RegisterClearUndo.h"
 #include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageBehaviour.h"
@@ -54,11 +55,20 @@ bool RegisterPageCommands::openFile(const QString &fileName)
 {
     // Every value is read before any field changes, so a failed or foreign
     // file leaves the page, and the caption naming its file, as they were.
-    const FieldFileLoadResult loaded = NamedFieldFile::load(fileName);
+    // A file larger than any page is not read at all.
+    const FieldFileLoadResult loaded = NamedFieldFile::load(fileName, RegisterFieldLimits::largestPageFileSize());
     const std::optional<QStringList> values
         = loaded.ok() ? loaded.set()->readEach(RegisterGrid::keyNames()) : std::nullopt;
     if (!values) {
         showMessage(&m_page, openFailureText(fileName, loaded, QString::fromLatin1(kNotAPage)), {},
+            QMessageBox::Warning);
+        return false;
+    }
+    // A field would cut a longer text short, and the next save would keep it so.
+    if (const std::optional<int> field = RegisterFieldLimits::firstOverlongField(*values)) {
+        QString reason = RegisterFieldLimits::overlongText(*field, values->at(*field - 1).size());
+        reason[0] = reason[0].toUpper();
+        showMessage(&m_page, QString::fromLatin1(kOverlongField).arg(QFileInfo(fileName).fileName(), reason), {},
             QMessageBox::Warning);
         return false;
     }

@@ -34,6 +34,8 @@ inline constexpr char kHelpMessage[]
 
 // A file that opened but holds no register page: %1 the file's name.
 inline constexpr char kNotAPage[] = "%1 is not a Quillane page.";
+// A page with a field longer than the page holds: %1 the file's name, %2 which field.
+inline constexpr char kOverlongField[] = "%1 could not be opened.\r\n\r\n%2. The file is left as it is.";
 inline constexpr char kOpenOverChanges[] = "Save changes to the page before %1 replaces it?";
 // Frame caption of a page that belongs to no file yet.
 inline constexpr char kFreshPageCaption[] = "Foldwright Printer";

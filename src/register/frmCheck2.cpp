@@ -6,6 +6,7 @@
 #include "common/TextFieldAccess.h"
 #include "common/Twips.h"
 #include "common/WidgetColours.h"
+#include "fieldfile/RegisterFieldLimits.h"
 #include "register/RegisterClearUndo.h"
 #include "register/RegisterFieldNames.h"
 #include "register/RegisterPageBehaviour.h"
@@ -104,6 +105,14 @@ void frmCheck2::createFields()
         widget->setObjectName(RegisterGrid::fieldName(h.field));
         widget->setGeometry(twipsRect(h.left, h.top, h.width, h.height));
         m_fields[h.field] = widget;
+    }
+    // Every field holds no more than a page file may: see RegisterFieldLimits.
+    for (int number = 1; number <= RegisterGrid::kFieldCount; ++number) {
+        const int limit = RegisterFieldLimits::maximumLength(number);
+        if (auto *edit = qobject_cast<QLineEdit *>(m_fields[number]))
+            edit->setMaxLength(limit);
+        else
+            static_cast<MultiLineField *>(m_fields[number])->setMaximumLength(limit);
     }
     auto *signHeader = static_cast<MultiLineField *>(m_fields[200]);
     setFieldBackground(signHeader, Qt::white);

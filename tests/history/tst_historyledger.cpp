@@ -1,13 +1,21 @@
 #include "pages/TestPages.h"
 #include "common/AmountReading.h"
+#include "fieldfile/RegisterGrid.h"
 #include "history/HistoryLedger.h"
 #include "history/HistoryLoader.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
 
 using namespace quillane;
 using namespace quillane::test;
@@ -24,6 +32,33 @@ HistoryLedger readFolder(const QString &folder)
     });
     ledger.keepOnly(scan.present);
     return ledger;
+}
+
+// The ledger as a loader fills it and keeps it current.
+struct FollowedLedger {
+    HistoryLedger ledger;
+    HistoryLoader loader;
+
+    explicit FollowedLedger(const QString &folder)
+    {
+        QObject::connect(&loader, &HistoryLoader::pagesRead, &loader,
+                         [this](QVector<FolderPage> pages, int, int) { ledger.addPages(std::move(pages)); });
+        QObject::connect(&loader, &HistoryLoader::loaded, &loader,
+                         [this](const FolderScan &scan) { ledger.keepOnly(scan.present); });
+        QObject::connect(&loader, &HistoryLoader::folderChanged, &loader,
+                         [this, folder] { loader.load(folder, ledger.stamps(), monthFirst()); });
+    }
+};
+
+// The first payment of the page with this name, as the ledger has it.
+QString firstPayment(const HistoryLedger &ledger, const QString &name)
+{
+    for (int position = 0; position < ledger.pageCount(); ++position) {
+        const PageTransactions &page = ledger.page(position).page;
+        if (page.name == name && !page.transactions.isEmpty() && page.transactions.first().payment)
+            return page.transactions.first().payment->toString(2);
+    }
+    return {};
 }
 
 Decimal amount(const char *text)
@@ -44,6 +79,10 @@ private slots:
     void totalsByMonthAndYear();
     void shownPagesOfAPartialPage();
     void savedFileIsFollowed();
+    void sameSizeRewriteWithItsTimeSetBackIsSeen_data();
+    void sameSizeRewriteWithItsTimeSetBackIsSeen();
+    void aPipeSwappedInNeverHoldsTheLoader();
+    void destroyedWhileLoadingReturns();
 };
 
 void TestHistoryLedger::folders_data()
@@ -234,6 +273,112 @@ void TestHistoryLedger::savedFileIsFollowed()
     // Page 1 ends at 513.58 and page 3 starts at 493.58: still one break, a new one.
     QCOMPARE(ledger.chainBreaks().size(), 1);
     QCOMPARE(ledger.chainBreaks().at(0).difference(), amount("-20"));
+}
+
+void TestHistoryLedger::sameSizeRewriteWithItsTimeSetBackIsSeen_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("written in place") << true;
+    QTest::newRow("replaced by a rename") << false;
+}
+
+void TestHistoryLedger::sameSizeRewriteWithItsTimeSetBackIsSeen()
+{
+    QFETCH(bool, inPlace);
+    QTemporaryDir dir;
+    writeThreePagesWithABreak(dir.path());
+    const QString page3 = dir.filePath("Page3.cbk");
+    struct stat original {};
+    QCOMPARE(::stat(QFile::encodeName(page3).constData(), &original), 0);
+
+    FollowedLedger followed(dir.path());
+    QSignalSpy loaded(&followed.loader, &HistoryLoader::loaded);
+    followed.loader.load(dir.path(), {}, monthFirst());
+    QTRY_COMPARE(loaded.size(), 1);
+    QCOMPARE(firstPayment(followed.ledger, "Page3.cbk"), QString("120.00"));
+
+    // The same page with another amount of the same length, its time set back.
+    const PageFileTexts read = PageReader::loadTexts(page3);
+    QVERIFY(read.texts);
+    QStringList texts = *read.texts;
+    const int payment = RegisterGrid::field(1, RegisterGrid::Column::Payment);
+    QCOMPARE(texts[payment - 1], QString("120"));
+    texts[payment - 1] = "130";
+    const QString rewritten = dir.filePath("rewritten");
+    savePage(rewritten, texts);
+    QFile file(rewritten);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(qint64(bytes.size()), qint64(original.st_size));
+    QTest::qSleep(30); // the change time moves on
+    if (inPlace) {
+        const int fd = ::open(QFile::encodeName(page3).constData(), O_WRONLY);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::pwrite(fd, bytes.constData(), size_t(bytes.size()), 0), ssize_t(bytes.size()));
+        ::close(fd);
+    } else {
+        QCOMPARE(::rename(QFile::encodeName(rewritten).constData(), QFile::encodeName(page3).constData()), 0);
+    }
+    const timespec times[2] = { { 0, UTIME_OMIT }, original.st_mtim };
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(page3).constData(), times, 0), 0);
+
+    QTRY_COMPARE_WITH_TIMEOUT(firstPayment(followed.ledger, "Page3.cbk"), QString("130.00"), 3000);
+    QCOMPARE(followed.ledger.transactionCount(), 5);
+}
+
+void TestHistoryLedger::aPipeSwappedInNeverHoldsTheLoader()
+{
+    QTemporaryDir dir;
+    writeThreePagesWithABreak(dir.path());
+    auto followed = std::make_unique<FollowedLedger>(dir.path());
+    FlippingPage flipping(dir.path(), QStringLiteral("Page4.cbk"),
+                          pageTexts(QStringLiteral("873.58"), {{{}, QStringLiteral("4/2/2026"), QStringLiteral("Rent"),
+                                                                QStringLiteral("700"), {}, {}}}));
+    QSignalSpy loaded(&followed->loader, &HistoryLoader::loaded);
+    // A look and an open a few microseconds apart meet the pipe now and then.
+    bool allLoaded = true;
+    const bool ended = endsWithin(
+        20000,
+        [&] {
+            for (int round = 1; round <= 1000 && allLoaded; ++round) {
+                followed->loader.load(dir.path(), {}, monthFirst());
+                allLoaded = loaded.size() == round || loaded.wait(30000);
+            }
+        },
+        [&] { flipping.releaseReaders(); });
+    QVERIFY2(ended && allLoaded, "a load waited on the pipe");
+    // Destroyed with a load under way.
+    followed->loader.load(dir.path(), {}, monthFirst());
+    QVERIFY2(endsWithin(10000, [&] { followed.reset(); }, [&] { flipping.releaseReaders(); }),
+             "the loader waited for a worker held by the pipe");
+}
+
+void TestHistoryLedger::destroyedWhileLoadingReturns()
+{
+    QTemporaryDir dir;
+    const QStringList texts = pageTexts(QStringLiteral("10"), {{{}, QStringLiteral("4/2/2026"),
+                                                               QStringLiteral("Rent"), QStringLiteral("1"), {}, {}}});
+    for (int i = 0; i < 400; ++i)
+        savePage(dir.filePath(QStringLiteral("Page%1.cbk").arg(i)), texts);
+    for (int round = 0; round < 3; ++round) {
+        auto loader = std::make_unique<HistoryLoader>();
+        int handedOver = 0;
+        QObject::connect(loader.get(), &HistoryLoader::pagesRead, loader.get(),
+                         [&](QVector<FolderPage> pages, int, int) { handedOver += int(pages.size()); });
+        loader->load(dir.path(), {}, monthFirst());
+        if (round > 0) // once with some pages handed over already
+            QTRY_VERIFY(handedOver > 0);
+        QElapsedTimer timer;
+        timer.start();
+        loader.reset();
+        // Not a speed figure: a loader that waited for the whole folder, or
+        // for ever, takes far longer than this.
+        QVERIFY2(timer.elapsed() < HistoryLoader::kStopWaitMs + 2000, qPrintable(QString::number(timer.elapsed())));
+        // Nothing the worker still had is delivered anywhere.
+        const int before = handedOver;
+        QTest::qWait(100);
+        QCOMPARE(handedOver, before);
+    }
 }
 
 QUILLANE_TEST_MAIN(TestHistoryLedger)

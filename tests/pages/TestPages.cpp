@@ -4,8 +4,15 @@
 #include "fieldfile/NamedFieldFile.h"
 #include "fieldfile/RegisterGrid.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QThread>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quillane::test {
 namespace {
@@ -129,6 +136,77 @@ QString writeBrokenChainPage(const QString &folder)
              pageTexts(QStringLiteral("9999.99"), {{QStringLiteral("301"), QStringLiteral("4/2/2026"),
                                                     QStringLiteral("After the break"), QStringLiteral("9.99"), {}, {}}}));
     return name;
+}
+
+FlippingPage::FlippingPage(const QString &folder, const QString &name, const QStringList &texts)
+    : m_path(QDir(folder).filePath(name))
+    , m_store(QDir(folder).filePath(QStringLiteral(".flipping")))
+{
+    QVERIFY(QDir().mkpath(m_store));
+    savePage(m_store + QStringLiteral("/page"), texts);
+    QCOMPARE(::mkfifo(QFile::encodeName(m_store + QStringLiteral("/pipe")).constData(), 0600), 0);
+    const QByteArray page = QFile::encodeName(m_store + QStringLiteral("/page"));
+    const QByteArray pipe = QFile::encodeName(m_store + QStringLiteral("/pipe"));
+    const QByteArray next = QFile::encodeName(m_store + QStringLiteral("/next"));
+    const QByteArray target = QFile::encodeName(m_path);
+    QCOMPARE(::link(page.constData(), target.constData()), 0);
+    m_flipper = std::thread([this, page, pipe, next, target] {
+        bool toPipe = true;
+        while (!m_stop) {
+            // A new link renamed over the name: it is always there, as one or the other.
+            ::unlink(next.constData());
+            if (::link((toPipe ? pipe : page).constData(), next.constData()) == 0)
+                ::rename(next.constData(), target.constData());
+            toPipe = !toPipe;
+        }
+        ::unlink(next.constData());
+        ::link(page.constData(), next.constData());
+        ::rename(next.constData(), target.constData());
+    });
+}
+
+FlippingPage::~FlippingPage()
+{
+    stop();
+    releaseReaders();
+}
+
+void FlippingPage::stop()
+{
+    m_stop = true;
+    if (m_flipper.joinable())
+        m_flipper.join();
+}
+
+void FlippingPage::releaseReaders()
+{
+    const QByteArray pipe = QFile::encodeName(m_store + QStringLiteral("/pipe"));
+    for (int i = 0; i < 100; ++i) {
+        const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+        QThread::msleep(1);
+    }
+}
+
+bool endsWithin(int timeoutMs, const std::function<void()> &work, const std::function<void()> &release)
+{
+    std::atomic_bool done {false};
+    std::atomic_bool late {false};
+    std::thread watchdog([&] {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!done && !deadline.hasExpired())
+            QThread::msleep(5);
+        while (!done) {
+            late = true;
+            release();
+            QThread::msleep(5);
+        }
+    });
+    work();
+    done = true;
+    watchdog.join();
+    return !late;
 }
 
 } // namespace quillane::test

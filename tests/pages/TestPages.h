@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 namespace quillane::test {
 
 // One row of a test page, as typed. An empty balance is filled with what the
@@ -48,5 +52,30 @@ PageReader::Options monthFirst();
 
 // A page that starts 250.00 above where the chained pages end.
 QString writeBrokenChainPage(const QString &folder);
+
+// A page's name in a folder that keeps turning from a page file into a pipe
+// and back, many times a millisecond, so a reader that looks at the file
+// first and opens it after may open the pipe.
+class FlippingPage {
+public:
+    FlippingPage(const QString &folder, const QString &name, const QStringList &texts);
+    ~FlippingPage(); // stops, and lets any reader stuck on the pipe go on
+
+    // Lets readers that opened the pipe and wait for a writer go on; they
+    // read nothing.
+    void releaseReaders();
+    void stop();
+
+private:
+    QString m_path;
+    QString m_store;
+    std::atomic_bool m_stop {false};
+    std::thread m_flipper;
+};
+
+// Runs work, and whether it ended within timeoutMs. Past that, release is
+// called (from another thread) until the work ends, so a test that fails
+// still comes to its end.
+bool endsWithin(int timeoutMs, const std::function<void()> &work, const std::function<void()> &release);
 
 } // namespace quillane::test

@@ -1,5 +1,7 @@
 // The register page's file commands and help, through the real page.
+#include "fieldfile/FieldFileFormat.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "fieldfile/RegisterFieldLimits.h"
 #include "register/PageRecoveryFile.h"
 #include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageRecovery.h"
@@ -10,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,6 +124,8 @@ private slots:
     void recoveredCaptionFollowsThePage();
     void openOverTypingAsksFirst_data();
     void openOverTypingAsksFirst();
+    void fieldsTakeNoMoreThanAPageHolds_data();
+    void fieldsTakeNoMoreThanAPageHolds();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -195,6 +200,22 @@ void TestRegisterPageCommands::openOfAnotherKindChangesNoField_data()
     QTest::newRow("encrypted file") << "Currentpage.cbk" << encrypted << "Currentpage.cbk is not a Quillane page.";
     QTest::newRow("missing file") << "Nothing.cbk" << QByteArray()
                                   << "Nothing.cbk could not be opened.\r\n\r\nNo such file.";
+
+    NamedFieldSet big = numberedSet(225);
+    big.write("Name223", QString(200000, QChar('h')));
+    const QByteArray bigBytes = FieldFileFormat::encode(big);
+    QTest::newRow("page larger than any page")
+        << "Big.cbk" << bigBytes
+        << QStringLiteral("Big.cbk could not be opened.\r\n\r\nThe file is %1 bytes long; no file of this kind is "
+                          "longer than 82,459 bytes.")
+               .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(qint64(bigBytes.size())));
+    NamedFieldSet longDescription = numberedSet(225);
+    longDescription.write(RegisterGrid::keyName(RegisterGrid::field(3, RegisterGrid::Column::Description)),
+        QString(301, QChar('d')));
+    QTest::newRow("description longer than a page holds")
+        << "Long.cbk" << FieldFileFormat::encode(longDescription)
+        << "Long.cbk could not be opened.\r\n\r\nRow 3's description is 301 characters long; a page holds at "
+           "most 300 there. The file is left as it is.";
 }
 
 void TestRegisterPageCommands::openOfAnotherKindChangesNoField()
@@ -658,6 +679,76 @@ void TestRegisterPageCommands::openOverTypingAsksFirst()
     if (!button.isEmpty())
         QCOMPARE(m_boxes->seen().at(0).text, QStringLiteral("Save changes to the page before April.cbk replaces it?"));
     QCOMPARE(m_page->fieldText(description), opened ? QString::number(description) : QStringLiteral("Typed"));
+}
+
+void TestRegisterPageCommands::fieldsTakeNoMoreThanAPageHolds_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("paste"); // else typed at the end of the field
+    QTest::addColumn<QString>("expected");
+
+    using Column = RegisterGrid::Column;
+    QTest::newRow("check number, pasted") << RegisterGrid::field(4, Column::CheckNo) << QString(40, QChar('7'))
+                                          << true << QString(16, QChar('7'));
+    QTest::newRow("date, pasted") << RegisterGrid::field(4, Column::Date) << QString(90, QChar('1')) << true
+                                  << QString(40, QChar('1'));
+    QTest::newRow("description, pasted") << RegisterGrid::field(4, Column::Description)
+                                         << QString(1000, QChar(0x20AC)) << true << QString(300, QChar(0x20AC));
+    QTest::newRow("payment, pasted") << RegisterGrid::field(4, Column::Payment) << QString(70, QChar('5')) << true
+                                     << QString(32, QChar('5'));
+    QTest::newRow("starting balance, pasted") << 1 << QString(70, QChar('4')) << true << QString(32, QChar('4'));
+    QTest::newRow("balance heading, pasted") << 220 << QString(500, QChar('b')) << true << QString(100, QChar('b'));
+    // Saved with CR LF: each line break counts two.
+    const QString lines = QString("line\n").repeated(600);
+    QTest::newRow("multi-line heading, pasted lines")
+        << 223 << lines << true << QString("line\r\n").repeated(333) + "li";
+    QTest::newRow("multi-line heading, a line break that would pass the limit")
+        << 223 << QString(1999, QChar('x')) + "\ny" << true << QString(1999, QChar('x'));
+    QTest::newRow("multi-line heading, typed past a full field")
+        << 225 << QString(2000, QChar('t')) << false << QString(2000, QChar('t'));
+}
+
+void TestRegisterPageCommands::fieldsTakeNoMoreThanAPageHolds()
+{
+    QFETCH(int, field);
+    QFETCH(QString, input);
+    QFETCH(bool, paste);
+    QFETCH(QString, expected);
+    QVERIFY(expected.size() <= RegisterFieldLimits::maximumLength(field));
+    m_page->show();
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    QWidget *widget = m_page->field(field);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    const QString before = m_page->fieldText(field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    if (paste) {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QApplication::clipboard()->setText(input);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), "more");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
+    QCOMPARE(m_page->fieldText(field).size(), expected.size());
+    QCOMPARE(m_page->fieldText(field), expected);
+
+    // What the field holds is what a save writes and an Open takes back.
+    CommonDialog::answerNextWith(documents() + "/Full.cbk");
+    m_page->mnuSave->trigger();
+    const FieldFileLoadResult saved = NamedFieldFile::load(documents() + "/Full.cbk");
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.set()->read(RegisterGrid::keyName(field)), expected);
+
+    // One undo takes the whole paste back, the part dropped with it.
+    if (paste) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(m_page->fieldText(field), before);
+    }
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageCommands)
