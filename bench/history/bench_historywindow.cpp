@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace quillane;
@@ -154,8 +155,9 @@ void readVisibleRows(const HistoryTableModel &model)
             model.data(model.index(row, column), Qt::DisplayRole);
 }
 
-// The window's reading of a folder: each batch into the ledger, the table
-// told. Returns when the first rows showed and when the whole folder was in.
+// The window's reading of a folder: the batches into the ledger as the
+// window merges them, the table told. Returns when the first rows showed and
+// when the whole folder was in.
 struct Loading {
     double firstRowsMs = -1;
     double wholeMs = 0;
@@ -167,16 +169,24 @@ Loading load(const QString &folder, HistoryLedger &ledger, HistoryTableModel &mo
     Loading loading;
     QElapsedTimer timer;
     timer.start();
-    FolderPages::scan(folder, ledger.stamps(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
-        const int count = int(pages.size());
-        model.ledgerChanged([&] { ledger.addPages(std::move(pages)); });
+    QVector<FolderPage> waiting;
+    const auto merge = [&] {
+        const int count = int(waiting.size());
+        model.ledgerChanged([&] { ledger.addPages(std::exchange(waiting, {})); });
         if (loading.firstRowsMs < 0 && model.rowCount() > 0) {
             readVisibleRows(model);
             loading.firstRowsMs = milliseconds(timer);
             loading.firstBatchPages = count;
         }
+    };
+    FolderPages::scan(folder, ledger.stamps(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
+        waiting.append(std::move(pages));
+        if (mergeNow(waiting.size(), ledger.pageCount()))
+            merge();
         return true;
     });
+    if (!waiting.isEmpty())
+        merge();
     loading.wholeMs = milliseconds(timer);
     return loading;
 }
@@ -309,7 +319,7 @@ bool measureLoading(const QString &folder, const Size &size, const Peer &registe
                 "median %.1f ms, first batch %d pages (goal <= 200 ms: %s)",
                 kVisibleRows, best(firstRows), median(firstRows), firstBatchPages, verdict(median(firstRows) <= 200));
     printRatio(median(firstRows), register_);
-    std::printf("\nwhole folder in ledger and table (every batch added): best %.1f ms, median %.1f ms", best(whole),
+    std::printf("\nwhole folder in ledger and table (batches merged as the window merges them): best %.1f ms, median %.1f ms", best(whole),
                 median(whole));
     printRatio(median(whole), register_);
     std::printf("\n");

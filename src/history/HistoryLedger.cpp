@@ -15,6 +15,9 @@ namespace quillane {
 namespace {
 
 constexpr qint64 kNoDay = LLONG_MIN;
+constexpr int kNoMonth = INT_MIN;
+// Whether a search finds letters whatever their accents: "cafe" finds "Café".
+constexpr AccentFolding kAccents = AccentFolding::Kept;
 // Searches remembered to narrow from: a word typed letter by letter, and back.
 constexpr int kSearchesKept = 12;
 // Above this many periods between the first and last date, totals gather
@@ -31,9 +34,21 @@ int periodKey(QDate date, TotalsPeriod period)
     return period == TotalsPeriod::Year ? date.year() : date.year() * 12 + date.month() - 1;
 }
 
-QDate periodStart(QDate date, TotalsPeriod period)
+// The year of a month's key (years before the first count down from -1).
+int yearOfMonth(int monthKey)
 {
-    return period == TotalsPeriod::Year ? QDate(date.year(), 1, 1) : QDate(date.year(), date.month(), 1);
+    return monthKey >= 0 ? monthKey / 12 : -((-monthKey + 11) / 12);
+}
+
+int periodKeyOfMonth(int monthKey, TotalsPeriod period)
+{
+    return period == TotalsPeriod::Year ? yearOfMonth(monthKey) : monthKey;
+}
+
+QDate periodStartOfMonth(int monthKey, TotalsPeriod period)
+{
+    const int year = yearOfMonth(monthKey);
+    return QDate(year, period == TotalsPeriod::Year ? 1 : monthKey - year * 12 + 1, 1);
 }
 
 const QCollator &pageNameCollator()
@@ -67,9 +82,9 @@ HistoryLedger::PageSearchTexts HistoryLedger::searchTextsOf(const FolderPage &pa
     texts.ends.reserve(transactions.size() * 2);
     texts.folded.reserve(transactions.size() * 32);
     for (const RegisterTransaction &t : transactions) {
-        appendFolded(t.description, texts.folded);
+        appendFolded(t.description, texts.folded, kAccents);
         texts.ends.append(int(texts.folded.size()));
-        appendFolded(t.checkNumber, texts.folded);
+        appendFolded(t.checkNumber, texts.folded, kAccents);
         texts.ends.append(int(texts.folded.size()));
     }
     texts.folded.squeeze();
@@ -212,6 +227,7 @@ void HistoryLedger::indexEntries()
     const size_t count = size_t(m_entries.size());
     m_entryTransaction.assign(count, nullptr);
     m_entryDay.assign(count, kNoDay);
+    m_entryMonth.assign(count, kNoMonth);
     m_texts.clear();
     qsizetype bytes = 0;
     for (const PageSearchTexts &texts : m_searchTexts)
@@ -219,12 +235,13 @@ void HistoryLedger::indexEntries()
     m_texts.reserve(qsizetype(count), bytes);
     for (size_t entry = 0; entry < count; ++entry) {
         const LedgerEntry &e = m_entries.at(qsizetype(entry));
-        m_texts.addItem();
         if (e.kind == LedgerEntry::Kind::Transaction) {
             const RegisterTransaction &t = page(e.page).page.transactions.at(e.item);
             m_entryTransaction[entry] = &t;
-            if (t.date.isValid())
+            if (t.date.isValid()) {
                 m_entryDay[entry] = t.date.toJulianDay();
+                m_entryMonth[entry] = periodKey(t.date, TotalsPeriod::Month);
+            }
             const PageSearchTexts &texts = m_searchTexts[size_t(m_order.at(e.page))];
             const int start = e.item == 0 ? 0 : texts.ends.at(e.item * 2 - 1);
             const int middle = texts.ends.at(e.item * 2);
@@ -237,8 +254,8 @@ void HistoryLedger::indexEntries()
         const QDate date = dateOf(int(entry));
         if (date.isValid())
             m_entryDay[entry] = date.toJulianDay();
-        m_texts.addText(foldedText(warningText(int(entry))));
-        m_texts.addText(foldedText(page(e.page).page.name));
+        m_texts.addText(foldedText(warningText(int(entry)), kAccents));
+        m_texts.addText(foldedText(page(e.page).page.name, kAccents));
     }
 
     m_byDate.clear();
@@ -264,22 +281,22 @@ void HistoryLedger::indexEntries()
     // transactions of one month.
     m_monthClosing.clear();
     m_yearClosing.clear();
-    int runMonth = INT_MIN;
+    int runMonth = kNoMonth;
     const RegisterTransaction *runLast = nullptr;
     const auto closeRun = [&] {
         if (!runLast)
             return;
-        m_monthClosing.insert(periodKey(runLast->date, TotalsPeriod::Month), runLast->balance);
-        m_yearClosing.insert(periodKey(runLast->date, TotalsPeriod::Year), runLast->balance);
+        m_monthClosing.insert(runMonth, runLast->balance);
+        m_yearClosing.insert(yearOfMonth(runMonth), runLast->balance);
     };
-    for (const RegisterTransaction *t : m_entryTransaction) {
-        if (!t || !t->date.isValid())
+    for (size_t entry = 0; entry < count; ++entry) {
+        const int month = m_entryMonth[entry];
+        if (month == kNoMonth)
             continue;
-        const int month = periodKey(t->date, TotalsPeriod::Month);
         if (month != runMonth)
             closeRun();
         runMonth = month;
-        runLast = t;
+        runLast = m_entryTransaction[entry];
     }
     closeRun();
 }
@@ -400,7 +417,7 @@ void HistoryLedger::sum(const QVector<int> &entries, HistorySelection &selection
 HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVector<int> &order) const
 {
     const QString text = filter.text.trimmed();
-    const QByteArray folded = foldedText(text);
+    const QByteArray folded = foldedText(text, kAccents);
     QVector<int> found = entriesWithText(folded);
     if (!folded.isEmpty()) {
         const AmountReading reading = readAmount(text);
@@ -443,21 +460,28 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
 QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, TotalsPeriod period) const
 {
     const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
-    if (m_byDate.isEmpty())
+    int firstMonth = INT_MAX;
+    int lastMonth = INT_MIN;
+    for (int month : m_entryMonth) {
+        if (month != kNoMonth) {
+            firstMonth = std::min(firstMonth, month);
+            lastMonth = std::max(lastMonth, month);
+        }
+    }
+    if (firstMonth > lastMonth)
         return {};
-    const QDate first = QDate::fromJulianDay(m_entryDay[size_t(m_byDate.constFirst())]);
-    const QDate last = QDate::fromJulianDay(m_entryDay[size_t(m_byDate.constLast())]);
-    const int low = periodKey(first, period);
-    const int periodCount = periodKey(last, period) - low + 1;
+    const int low = periodKeyOfMonth(firstMonth, period);
+    const qint64 periodCount = qint64(periodKeyOfMonth(lastMonth, period)) - low + 1;
     QMap<int, PeriodTotal> sparse;
     // One slot per period between the first date and the last: no look-up
     // per transaction. PeriodTotal::start stays invalid in a slot not used.
     std::vector<PeriodTotal> dense(periodCount <= kMostPeriodSlots ? size_t(periodCount) : 0);
     for (int entry : selection.entries) {
-        const RegisterTransaction *t = m_entryTransaction[size_t(entry)];
-        if (!t || !t->date.isValid())
+        const int month = m_entryMonth[size_t(entry)];
+        if (month == kNoMonth)
             continue;
-        const int key = periodKey(t->date, period);
+        const RegisterTransaction *t = m_entryTransaction[size_t(entry)];
+        const int key = periodKeyOfMonth(month, period);
         PeriodTotal *total = nullptr;
         if (!dense.empty()) {
             total = &dense[size_t(key - low)];
@@ -468,7 +492,7 @@ QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, To
             total = &*at;
         }
         if (!total->start.isValid())
-            *total = {periodStart(t->date, period), {}, {}, closing.value(key)};
+            *total = {periodStartOfMonth(month, period), {}, {}, closing.value(key)};
         if (t->payment)
             add(total->paidOut, *t->payment);
         if (t->deposit)

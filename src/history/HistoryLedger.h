@@ -48,6 +48,15 @@ struct PeriodTotal {
 
 enum class TotalsPeriod { Month, Year };
 
+// Whether pages read and waiting should go into the ledger now. Each merge
+// goes over every row, so pages wait until they are a good part of what is
+// in: a folder then costs a few merges however many batches it comes in,
+// and the first pages show at once.
+inline bool mergeNow(qsizetype waitingPages, int pagesIn)
+{
+    return pagesIn == 0 || waitingPages * 3 >= pagesIn;
+}
+
 // Every page of a folder as one list of transactions, with the chain of
 // pages checked. Pages are kept as read, in the order PageSequence uses; the
 // balances are the pages' own, never recomputed. Changed files replace
@@ -123,7 +132,8 @@ private:
     // Beside m_entries.
     std::vector<const RegisterTransaction *> m_entryTransaction;
     std::vector<qint64> m_entryDay; // Julian day; kNoDay without a date
-    TextIndex m_texts;
+    std::vector<int> m_entryMonth; // a transaction's year * 12 + month - 1; kNoMonth without a date
+    TextIndex m_texts{2}; // a transaction's description and check number; a warning's words and page
     QVector<int> m_byDate;
     HistorySelection m_everything;
     QHash<int, Decimal> m_monthClosing; // the last balance of each month, by period key

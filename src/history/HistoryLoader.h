@@ -44,12 +44,15 @@ signals:
 private:
     void stop();
     void watch(const QStringList &files);
+    void watchSome();
 
     QString m_folder;
     QPointer<QThread> m_worker;
     std::shared_ptr<std::atomic_bool> m_stop;
     QFileSystemWatcher *m_watcher;
     QTimer *m_settle;
+    QStringList m_toWatch; // files not watched yet: added a few at a time
+    QTimer *m_watchMore;
 };
 
 } // namespace quillane

@@ -297,9 +297,7 @@ void HistoryWindow::pagesRead(QVector<FolderPage> pages, int done, int total)
     historyProgress->setRange(0, total);
     historyProgress->setValue(done);
     m_pending.append(std::move(pages));
-    // Every merge goes over all rows: merged once what waits is a good part
-    // of what is in, a folder costs a few merges however many batches come.
-    if (m_ledger.pageCount() > 0 && m_pending.size() * 3 < m_ledger.pageCount())
+    if (!mergeNow(m_pending.size(), m_ledger.pageCount()))
         return;
     changeLedger([&] { m_ledger.addPages(std::exchange(m_pending, {})); });
 }

@@ -6,33 +6,27 @@
 
 namespace quillane {
 
+TextIndex::TextIndex(int textsPerItem)
+    : m_textsPerItem(std::max(1, textsPerItem))
+{
+}
+
 void TextIndex::clear()
 {
     m_bytes.clear();
     m_textStart.assign(1, 0);
-    m_itemOfText.clear();
-    m_firstText.assign(1, 0);
 }
 
 void TextIndex::reserve(qsizetype items, qsizetype bytes)
 {
     m_bytes.reserve(bytes);
-    m_textStart.reserve(size_t(items) * 2 + 1);
-    m_itemOfText.reserve(size_t(items) * 2);
-    m_firstText.reserve(size_t(items) + 1);
-}
-
-void TextIndex::addItem()
-{
-    m_firstText.push_back(m_firstText.back());
+    m_textStart.reserve(size_t(items * m_textsPerItem) + 1);
 }
 
 void TextIndex::addText(const char *folded, qsizetype size)
 {
     m_bytes.append(folded, size);
     m_textStart.push_back(m_bytes.size());
-    m_itemOfText.push_back(itemCount() - 1);
-    ++m_firstText.back();
 }
 
 QVector<int> TextIndex::find(const QByteArray &folded) const
@@ -48,7 +42,7 @@ QVector<int> TextIndex::find(const QByteArray &folded) const
     const size_t length = size_t(folded.size());
     size_t from = 0;
     size_t text = 0;
-    const size_t textCount = m_itemOfText.size();
+    const size_t textCount = m_textStart.size() - 1;
     while (from + length <= size) {
         const void *hit = memmem(bytes + from, size - from, folded.constData(), length);
         if (!hit)
@@ -61,10 +55,10 @@ QVector<int> TextIndex::find(const QByteArray &folded) const
             - 1;
         const size_t end = size_t(m_textStart[text + 1]);
         if (at + length <= end) {
-            const int item = m_itemOfText[text];
+            const int item = int(text / size_t(m_textsPerItem));
             items.append(item);
             // The item is found: go on from its next one.
-            text = size_t(m_firstText[size_t(item) + 1]);
+            text = size_t(item + 1) * size_t(m_textsPerItem);
         } else {
             // Across the end of a text: a later start in this text ends past it too.
             ++text;
@@ -79,7 +73,7 @@ QVector<int> TextIndex::find(const QByteArray &folded) const
 bool TextIndex::itemHolds(int item, const QByteArray &folded) const
 {
     const size_t length = size_t(folded.size());
-    for (int text = m_firstText[size_t(item)]; text < m_firstText[size_t(item) + 1]; ++text) {
+    for (int text = item * m_textsPerItem; text < (item + 1) * m_textsPerItem; ++text) {
         const qsizetype start = m_textStart[size_t(text)];
         const size_t size = size_t(m_textStart[size_t(text) + 1] - start);
         if (size >= length && memmem(m_bytes.constData() + start, size, folded.constData(), length))

@@ -7,12 +7,12 @@ using namespace quillane;
 
 namespace {
 
-// Items separated by "|", an item's texts by "/".
+// Items separated by "|", an item's texts by "/"; every item has as many.
 TextIndex indexOf(const QString &items)
 {
-    TextIndex index;
-    for (const QString &item : items.split(QLatin1Char('|'))) {
-        index.addItem();
+    const QStringList split = items.split(QLatin1Char('|'));
+    TextIndex index(int(split.first().count(QLatin1Char('/'))) + 1);
+    for (const QString &item : split) {
         for (const QString &text : item.split(QLatin1Char('/')))
             index.addText(foldedText(text));
     }
@@ -37,9 +37,9 @@ void TestTextIndex::findsItemsWhoseTextHoldsTheSearch_data()
     QTest::newRow("in one item") << "coffee|dentist|tea" << "dent" << QVector<int>{1};
     QTest::newRow("in several, once each") << "dentist dentist|tea|the dentist" << "dentist" << QVector<int>{0, 2};
     QTest::newRow("never across two items") << "ab|cd" << "bc" << QVector<int>{};
-    QTest::newRow("never across an item's two texts") << "ab/cd|abcd" << "bc" << QVector<int>{1};
+    QTest::newRow("never across an item's two texts") << "ab/cd|abcd/" << "bc" << QVector<int>{1};
     QTest::newRow("in an item's second text") << "Groceries/3101|Rent/3102" << "3102" << QVector<int>{1};
-    QTest::newRow("empty texts between") << "/|x/|/x|" << "x" << QVector<int>{1, 2};
+    QTest::newRow("empty texts between") << "/|x/|/x|/" << "x" << QVector<int>{1, 2};
     QTest::newRow("at the very end") << "a|b|xyz" << "yz" << QVector<int>{2};
     QTest::newRow("the whole buffer is not one text") << "aa|aa" << "aaaa" << QVector<int>{};
     QTest::newRow("a search longer than every text") << "abc|def" << "abcdef" << QVector<int>{};
