@@ -2,6 +2,7 @@
 // after any sequence of searches is what a search of its own finds, and what
 // a plain look at every row finds; sums and totals follow pages that change.
 #include "pages/TestPages.h"
+#include "ReadFolder.h"
 #include "common/AmountReading.h"
 #include "history/HistoryLedger.h"
 #include "support/TestEnvironment.h"
@@ -13,17 +14,6 @@ using namespace quillane;
 using namespace quillane::test;
 
 namespace {
-
-HistoryLedger readFolder(const QString &folder)
-{
-    HistoryLedger ledger;
-    const FolderScan scan = FolderPages::scan(folder, {}, monthFirst(), [&](QVector<FolderPage> pages, int, int) {
-        ledger.addPages(std::move(pages));
-        return true;
-    });
-    ledger.keepOnly(scan.present);
-    return ledger;
-}
 
 TestRow paid(const QString &date, const QString &description, const QString &amount, const QString &check = {})
 {
