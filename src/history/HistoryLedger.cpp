@@ -1,16 +1,28 @@
 #include "history/HistoryLedger.h"
 
 #include "common/AmountReading.h"
-#include "history/FoldedSearch.h"
+#include "history/FoldedText.h"
 
+#include <QCollator>
 #include <QMap>
 #include <QSet>
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 
 namespace quillane {
 namespace {
+
+constexpr qint64 kNoDay = LLONG_MIN;
+constexpr int kNoMonth = INT_MIN;
+// Whether a search finds letters whatever their accents: "cafe" finds "Café".
+constexpr AccentFolding kAccents = AccentFolding::Ignored;
+// Searches remembered to narrow from: a word typed letter by letter, and back.
+constexpr int kSearchesKept = 12;
+// Above this many periods between the first and last date, totals gather
+// in a map rather than one slot per period.
+constexpr int kMostPeriodSlots = 100000;
 
 void add(Decimal &sum, const Decimal &amount)
 {
@@ -22,23 +34,76 @@ int periodKey(QDate date, TotalsPeriod period)
     return period == TotalsPeriod::Year ? date.year() : date.year() * 12 + date.month() - 1;
 }
 
-QDate periodStart(QDate date, TotalsPeriod period)
+// The year of a month's key (years before the first count down from -1).
+int yearOfMonth(int monthKey)
 {
-    return period == TotalsPeriod::Year ? QDate(date.year(), 1, 1) : QDate(date.year(), date.month(), 1);
+    return monthKey >= 0 ? monthKey / 12 : -((-monthKey + 11) / 12);
+}
+
+int periodKeyOfMonth(int monthKey, TotalsPeriod period)
+{
+    return period == TotalsPeriod::Year ? yearOfMonth(monthKey) : monthKey;
+}
+
+QDate periodStartOfMonth(int monthKey, TotalsPeriod period)
+{
+    const int year = yearOfMonth(monthKey);
+    return QDate(year, period == TotalsPeriod::Year ? 1 : monthKey - year * 12 + 1, 1);
+}
+
+const QCollator &pageNameCollator()
+{
+    // Numbers compared as numbers: OldPage2 before OldPage10.
+    static const QCollator collator = [] {
+        QCollator byName;
+        byName.setNumericMode(true);
+        return byName;
+    }();
+    return collator;
+}
+
+// Entries in both lists or either, ascending.
+QVector<int> unite(const QVector<int> &a, const QVector<int> &b)
+{
+    if (b.isEmpty())
+        return a;
+    QVector<int> both;
+    both.reserve(a.size() + b.size());
+    std::set_union(a.cbegin(), a.cend(), b.cbegin(), b.cend(), std::back_inserter(both));
+    return both;
 }
 
 } // namespace
 
+HistoryLedger::PageSearchTexts HistoryLedger::searchTextsOf(const FolderPage &page) const
+{
+    PageSearchTexts texts{{}, {}, pageNameCollator().sortKey(page.page.name)};
+    const QVector<RegisterTransaction> &transactions = page.page.transactions;
+    texts.ends.reserve(transactions.size() * 2);
+    texts.folded.reserve(transactions.size() * 32);
+    for (const RegisterTransaction &t : transactions) {
+        appendFolded(t.description, texts.folded, kAccents);
+        texts.ends.append(int(texts.folded.size()));
+        appendFolded(t.checkNumber, texts.folded, kAccents);
+        texts.ends.append(int(texts.folded.size()));
+    }
+    texts.folded.squeeze();
+    return texts;
+}
+
 void HistoryLedger::addPages(QVector<FolderPage> pages)
 {
     for (FolderPage &page : pages) {
+        PageSearchTexts texts = searchTextsOf(page);
         const auto known = m_pageByFile.constFind(page.filePath);
         if (known != m_pageByFile.cend()) {
             m_pages[size_t(*known)] = std::move(page);
+            m_searchTexts[size_t(*known)] = std::move(texts);
             continue;
         }
         m_pageByFile.insert(page.filePath, int(m_pages.size()));
         m_pages.push_back(std::move(page));
+        m_searchTexts.push_back(std::move(texts));
     }
     rebuild();
 }
@@ -46,21 +111,29 @@ void HistoryLedger::addPages(QVector<FolderPage> pages)
 void HistoryLedger::keepOnly(const QStringList &filePaths)
 {
     const QSet<QString> keep(filePaths.cbegin(), filePaths.cend());
+    const bool keepsAll = std::all_of(m_pages.cbegin(), m_pages.cend(),
+                                      [&](const FolderPage &page) { return keep.contains(page.filePath); });
+    if (keepsAll)
+        return;
     std::vector<FolderPage> kept;
+    std::vector<PageSearchTexts> keptTexts;
     m_pageByFile.clear();
-    for (FolderPage &page : m_pages) {
-        if (!keep.contains(page.filePath))
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        if (!keep.contains(m_pages[i].filePath))
             continue;
-        m_pageByFile.insert(page.filePath, int(kept.size()));
-        kept.push_back(std::move(page));
+        m_pageByFile.insert(m_pages[i].filePath, int(kept.size()));
+        kept.push_back(std::move(m_pages[i]));
+        keptTexts.push_back(std::move(m_searchTexts[i]));
     }
     m_pages = std::move(kept);
+    m_searchTexts = std::move(keptTexts);
     rebuild();
 }
 
 void HistoryLedger::clear()
 {
     m_pages.clear();
+    m_searchTexts.clear();
     m_pageByFile.clear();
     rebuild();
 }
@@ -73,13 +146,31 @@ FolderPages::Stamps HistoryLedger::stamps() const
     return stamps;
 }
 
-void HistoryLedger::rebuild()
+void HistoryLedger::orderPages(QVector<PageOrderKey> &keys)
 {
-    QVector<PageOrderKey> keys;
     keys.reserve(int(m_pages.size()));
     for (const FolderPage &page : m_pages)
         keys.append({page.page.name, page.page.firstDate(), page.page.startingBalance, page.page.lastBalance});
-    m_order = orderPages(keys);
+    // First date, then name; pages without a date last. The names' sort
+    // keys were made when the pages came in: comparing them is cheap.
+    m_order.resize(keys.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+        const QDate &da = keys.at(a).firstDate;
+        const QDate &db = keys.at(b).firstDate;
+        if (da.isValid() != db.isValid())
+            return da.isValid();
+        if (da != db)
+            return da < db;
+        return m_searchTexts[size_t(a)].nameKey.compare(m_searchTexts[size_t(b)].nameKey) < 0;
+    });
+}
+
+void HistoryLedger::rebuild()
+{
+    m_found.clear();
+    QVector<PageOrderKey> keys;
+    orderPages(keys);
 
     // A file that is not a page has no balances to chain.
     QVector<int> chained;
@@ -104,8 +195,11 @@ void HistoryLedger::rebuild()
     m_entries.clear();
     m_entries.squeeze();
     m_entries.reserve(entryCount);
+    m_firstEntry.clear();
+    m_firstEntry.reserve(m_order.size() + 1);
     m_transactionCount = 0;
     for (int position = 0; position < m_order.size(); ++position) {
+        m_firstEntry.append(int(m_entries.size()));
         const FolderPage &folderPage = page(position);
         const auto chainBreak = breakAt.constFind(position);
         if (chainBreak != breakAt.cend())
@@ -122,31 +216,95 @@ void HistoryLedger::rebuild()
         }
         m_transactionCount += int(transactions.size());
     }
-
-    // The balance a period ended at is the page's own, from every
-    // transaction of the period whatever a search shows; kept here, as a
-    // search asks for it on every keystroke.
-    m_monthClosing.clear();
-    m_yearClosing.clear();
-    for (int entry = 0; entry < m_entries.size(); ++entry) {
-        const RegisterTransaction *t = transaction(entry);
-        if (t && t->date.isValid()) {
-            m_monthClosing.insert(periodKey(t->date, TotalsPeriod::Month), t->balance);
-            m_yearClosing.insert(periodKey(t->date, TotalsPeriod::Year), t->balance);
-        }
-    }
+    m_firstEntry.append(int(m_entries.size()));
+    indexEntries();
 }
 
-const RegisterTransaction *HistoryLedger::transaction(int entry) const
+// What each entry is, its date and its texts, in arrays beside the entries;
+// then what a search of nothing shows, and the balance each period ended at.
+void HistoryLedger::indexEntries()
 {
-    const LedgerEntry &e = m_entries.at(entry);
-    if (e.kind != LedgerEntry::Kind::Transaction)
-        return nullptr;
-    return &page(e.page).page.transactions.at(e.item);
+    const size_t count = size_t(m_entries.size());
+    m_entryTransaction.assign(count, nullptr);
+    m_entryDay.assign(count, kNoDay);
+    m_entryMonth.assign(count, kNoMonth);
+    m_texts.clear();
+    qsizetype bytes = 0;
+    for (const PageSearchTexts &texts : m_searchTexts)
+        bytes += texts.folded.size();
+    m_texts.reserve(qsizetype(count), bytes);
+    for (size_t entry = 0; entry < count; ++entry) {
+        const LedgerEntry &e = m_entries.at(qsizetype(entry));
+        if (e.kind == LedgerEntry::Kind::Transaction) {
+            const RegisterTransaction &t = page(e.page).page.transactions.at(e.item);
+            m_entryTransaction[entry] = &t;
+            if (t.date.isValid()) {
+                m_entryDay[entry] = t.date.toJulianDay();
+                m_entryMonth[entry] = periodKey(t.date, TotalsPeriod::Month);
+            }
+            const PageSearchTexts &texts = m_searchTexts[size_t(m_order.at(e.page))];
+            const int start = e.item == 0 ? 0 : texts.ends.at(e.item * 2 - 1);
+            const int middle = texts.ends.at(e.item * 2);
+            const int end = texts.ends.at(e.item * 2 + 1);
+            m_texts.addText(texts.folded.constData() + start, middle - start);
+            m_texts.addText(texts.folded.constData() + middle, end - middle);
+            continue;
+        }
+        // Warnings are few: their words are folded here.
+        const QDate date = dateOf(int(entry));
+        if (date.isValid())
+            m_entryDay[entry] = date.toJulianDay();
+        m_texts.addText(foldedText(warningText(int(entry)), kAccents));
+        m_texts.addText(foldedText(page(e.page).page.name, kAccents));
+    }
+
+    m_byDate.clear();
+    m_byDate.reserve(qsizetype(count));
+    for (size_t entry = 0; entry < count; ++entry) {
+        if (m_entryDay[entry] != kNoDay)
+            m_byDate.append(int(entry));
+    }
+    // Pages follow their dates: mostly already in order.
+    const auto byDay = [this](int a, int b) { return m_entryDay[size_t(a)] < m_entryDay[size_t(b)]; };
+    if (!std::is_sorted(m_byDate.cbegin(), m_byDate.cend(), byDay))
+        std::stable_sort(m_byDate.begin(), m_byDate.end(), byDay);
+
+    m_everything = {};
+    m_everything.entries.resize(qsizetype(count));
+    std::iota(m_everything.entries.begin(), m_everything.entries.end(), 0);
+    sum(m_everything.entries, m_everything);
+    m_everything.entries = {};
+
+    // The balance a period ended at is the page's own, from every
+    // transaction of the period whatever a search shows: the balance of its
+    // last transaction in the ledger's order. Written once for each run of
+    // transactions of one month.
+    m_monthClosing.clear();
+    m_yearClosing.clear();
+    int runMonth = kNoMonth;
+    const RegisterTransaction *runLast = nullptr;
+    const auto closeRun = [&] {
+        if (!runLast)
+            return;
+        m_monthClosing.insert(runMonth, runLast->balance);
+        m_yearClosing.insert(yearOfMonth(runMonth), runLast->balance);
+    };
+    for (size_t entry = 0; entry < count; ++entry) {
+        const int month = m_entryMonth[entry];
+        if (month == kNoMonth)
+            continue;
+        if (month != runMonth)
+            closeRun();
+        runMonth = month;
+        runLast = m_entryTransaction[entry];
+    }
+    closeRun();
 }
 
 QDate HistoryLedger::dateOf(int entry) const
 {
+    if (size_t(entry) < m_entryDay.size() && m_entryDay[size_t(entry)] != kNoDay)
+        return QDate::fromJulianDay(m_entryDay[size_t(entry)]);
     const LedgerEntry &e = m_entries.at(entry);
     const PageTransactions &historyPage = page(e.page).page;
     if (e.kind == LedgerEntry::Kind::Transaction)
@@ -197,48 +355,53 @@ QString HistoryLedger::warningText(int entry) const
 
 int HistoryLedger::findEntry(const QString &filePath, int row) const
 {
-    for (int entry = 0; entry < m_entries.size(); ++entry) {
-        if (rowOf(entry) == row && pageOf(entry).filePath == filePath)
+    const auto known = m_pageByFile.constFind(filePath);
+    if (known == m_pageByFile.cend())
+        return -1;
+    const int position = int(m_order.indexOf(*known));
+    for (int entry = m_firstEntry.at(position); entry < m_firstEntry.at(position + 1); ++entry) {
+        if (rowOf(entry) == row)
             return entry;
     }
     return -1;
 }
 
-bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
-                            const std::optional<Decimal> &amount) const
+QVector<int> HistoryLedger::entriesWithText(const QByteArray &folded) const
 {
-    if (filter.from.isValid() || filter.to.isValid()) {
-        const QDate date = dateOf(entry);
-        if (!date.isValid() || (filter.from.isValid() && date < filter.from)
-            || (filter.to.isValid() && date > filter.to))
-            return false;
+    // The same search again (a backspace), or one that holds an earlier one
+    // (a letter typed): only what the earlier one found can match.
+    if (folded.isEmpty())
+        return m_texts.find(folded);
+    const Found *start = nullptr;
+    for (auto found = m_found.crbegin(); found != m_found.crend(); ++found) {
+        if (found->folded == folded)
+            return found->entries;
+        if (found->folded.size() < folded.size() && folded.contains(found->folded)
+            && (!start || found->folded.size() > start->folded.size()))
+            start = &*found;
     }
-    if (search.isEmpty())
-        return true;
-    const RegisterTransaction *t = transaction(entry);
-    if (!t)
-        return search.isIn(warningText(entry)) || search.isIn(pageOf(entry).page.name);
-    return search.isIn(t->description) || search.isIn(t->checkNumber)
-        || (amount && ((t->payment && *t->payment == *amount) || (t->deposit && *t->deposit == *amount)));
+    Found found{folded, start ? m_texts.findAmong(folded, start->entries) : m_texts.find(folded)};
+    if (m_found.size() >= kSearchesKept)
+        m_found.removeFirst();
+    m_found.append(found);
+    return found.entries;
 }
 
-HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVector<int> &order) const
+QVector<int> HistoryLedger::entriesWithAmount(const Decimal &amount) const
 {
-    HistoryFilter trimmed = filter;
-    trimmed.text = filter.text.trimmed();
-    const AmountReading reading = readAmount(trimmed.text);
-    const std::optional<Decimal> amount = reading.isReadable() ? std::optional<Decimal>(reading.value) : std::nullopt;
-    const FoldedSearch search(trimmed.text);
+    QVector<int> entries;
+    for (size_t entry = 0; entry < m_entryTransaction.size(); ++entry) {
+        const RegisterTransaction *t = m_entryTransaction[entry];
+        if (t && ((t->payment && *t->payment == amount) || (t->deposit && *t->deposit == amount)))
+            entries.append(int(entry));
+    }
+    return entries;
+}
 
-    HistorySelection selection;
-    const int count = order.isEmpty() ? int(m_entries.size()) : int(order.size());
-    selection.entries.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        const int entry = order.isEmpty() ? i : order.at(i);
-        if (!matches(entry, trimmed, search, amount))
-            continue;
-        selection.entries.append(entry);
-        const RegisterTransaction *t = transaction(entry);
+void HistoryLedger::sum(const QVector<int> &entries, HistorySelection &selection) const
+{
+    for (int entry : entries) {
+        const RegisterTransaction *t = m_entryTransaction[size_t(entry)];
         if (!t) {
             ++selection.warningCount;
             continue;
@@ -249,27 +412,100 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
         if (t->deposit)
             add(selection.paidIn, *t->deposit);
     }
+}
+
+HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVector<int> &order) const
+{
+    const QString text = filter.text.trimmed();
+    const QByteArray folded = foldedText(text, kAccents);
+    QVector<int> found = entriesWithText(folded);
+    if (!folded.isEmpty()) {
+        const AmountReading reading = readAmount(text);
+        if (reading.isReadable())
+            found = unite(found, entriesWithAmount(reading.value));
+    }
+    if (filter.from.isValid() || filter.to.isValid()) {
+        const qint64 from = filter.from.isValid() ? filter.from.toJulianDay() : kNoDay + 1;
+        const qint64 to = filter.to.isValid() ? filter.to.toJulianDay() : LLONG_MAX;
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [&](int entry) {
+                                       const qint64 day = m_entryDay[size_t(entry)];
+                                       return day == kNoDay || day < from || day > to;
+                                   }),
+                    found.end());
+    }
+
+    HistorySelection selection;
+    if (found.size() == m_entries.size()) {
+        selection = m_everything; // the sums of everything, made once
+    } else {
+        sum(found, selection);
+    }
+    if (order.isEmpty()) {
+        selection.entries = std::move(found);
+        return selection;
+    }
+    // In the order asked for: every entry of it, kept if found.
+    std::vector<bool> isFound(size_t(m_entries.size()), false);
+    for (int entry : std::as_const(found))
+        isFound[size_t(entry)] = true;
+    selection.entries.reserve(found.size());
+    for (int entry : order) {
+        if (isFound[size_t(entry)])
+            selection.entries.append(entry);
+    }
     return selection;
 }
 
 QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, TotalsPeriod period) const
 {
     const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
-    QMap<int, PeriodTotal> byPeriod;
+    int firstMonth = INT_MAX;
+    int lastMonth = INT_MIN;
+    for (int month : m_entryMonth) {
+        if (month != kNoMonth) {
+            firstMonth = std::min(firstMonth, month);
+            lastMonth = std::max(lastMonth, month);
+        }
+    }
+    if (firstMonth > lastMonth)
+        return {};
+    const int low = periodKeyOfMonth(firstMonth, period);
+    const qint64 periodCount = qint64(periodKeyOfMonth(lastMonth, period)) - low + 1;
+    QMap<int, PeriodTotal> sparse;
+    // One slot per period between the first date and the last: no look-up
+    // per transaction. PeriodTotal::start stays invalid in a slot not used.
+    std::vector<PeriodTotal> dense(periodCount <= kMostPeriodSlots ? size_t(periodCount) : 0);
     for (int entry : selection.entries) {
-        const RegisterTransaction *t = transaction(entry);
-        if (!t || !t->date.isValid())
+        const int month = m_entryMonth[size_t(entry)];
+        if (month == kNoMonth)
             continue;
-        const int key = periodKey(t->date, period);
-        auto total = byPeriod.find(key);
-        if (total == byPeriod.end())
-            total = byPeriod.insert(key, {periodStart(t->date, period), {}, {}, closing.value(key)});
+        const RegisterTransaction *t = m_entryTransaction[size_t(entry)];
+        const int key = periodKeyOfMonth(month, period);
+        PeriodTotal *total = nullptr;
+        if (!dense.empty()) {
+            total = &dense[size_t(key - low)];
+        } else {
+            auto at = sparse.find(key);
+            if (at == sparse.end())
+                at = sparse.insert(key, {});
+            total = &*at;
+        }
+        if (!total->start.isValid())
+            *total = {periodStartOfMonth(month, period), {}, {}, closing.value(key)};
         if (t->payment)
             add(total->paidOut, *t->payment);
         if (t->deposit)
             add(total->paidIn, *t->deposit);
     }
-    return byPeriod.values();
+    if (dense.empty())
+        return sparse.values();
+    QVector<PeriodTotal> totals;
+    for (PeriodTotal &total : dense) {
+        if (total.start.isValid())
+            totals.append(std::move(total));
+    }
+    return totals;
 }
 
 QVector<PageTransactions> HistoryLedger::shownPages(const HistorySelection &selection) const

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "history/TextIndex.h"
 #include "pages/FolderPages.h"
 #include "pages/PageOrder.h"
 
+#include <QByteArray>
+#include <QCollator>
 #include <QHash>
 
 #include <vector>
 
 namespace quillane {
-
-class FoldedSearch;
 
 // One line of the history: a transaction, or a warning a person should see
 // (a break in the chain of pages, or something on a page that could not be read).
@@ -47,10 +48,24 @@ struct PeriodTotal {
 
 enum class TotalsPeriod { Month, Year };
 
+// Whether pages read and waiting should go into the ledger now. Each merge
+// goes over every row, so pages wait until they are a good part of what is
+// in: a folder then costs a few merges however many batches it comes in,
+// and the first pages show at once.
+inline bool mergeNow(qsizetype waitingPages, int pagesIn)
+{
+    return pagesIn == 0 || waitingPages * 3 >= pagesIn;
+}
+
 // Every page of a folder as one list of transactions, with the chain of
 // pages checked. Pages are kept as read, in the order PageSequence uses; the
 // balances are the pages' own, never recomputed. Changed files replace
 // their page; nothing here writes to any file.
+//
+// A search runs on every keystroke over hundreds of thousands of rows, so
+// what it needs is made once when pages come in: each page's texts folded
+// for searching, every entry's date, and the sums of everything. A search
+// that only grows (or shrinks back) starts from the rows an earlier one found.
 class HistoryLedger {
 public:
     // Adds the pages read, or replaces an earlier reading of the same file.
@@ -66,7 +81,7 @@ public:
     const QVector<LedgerEntry> &entries() const { return m_entries; }
     int transactionCount() const { return m_transactionCount; }
 
-    const RegisterTransaction *transaction(int entry) const;
+    const RegisterTransaction *transaction(int entry) const { return m_entryTransaction[size_t(entry)]; }
     const FolderPage &pageOf(int entry) const { return page(m_entries.at(entry).page); }
     QDate dateOf(int entry) const;
     int rowOf(int entry) const; // 0: the page as a whole
@@ -82,20 +97,49 @@ public:
     // export. A page the selection does not show whole is marked incomplete
     // and its rows' balances are no longer claimed: rows between are missing.
     QVector<PageTransactions> shownPages(const HistorySelection &selection) const;
+    // The entries that have a date, by date, and in the ledger's order on one date.
+    const QVector<int> &entriesByDate() const { return m_byDate; }
 
 private:
+    // What a page brings to the search, made once when it is read: its
+    // transactions' descriptions and check numbers, folded, end to end.
+    struct PageSearchTexts {
+        QByteArray folded;
+        QVector<int> ends; // two a transaction: where its description and its check number end
+        QCollatorSortKey nameKey;
+    };
+    // The entries a search text found before, to start a longer one from.
+    struct Found {
+        QByteArray folded;
+        QVector<int> entries;
+    };
+
+    PageSearchTexts searchTextsOf(const FolderPage &page) const;
     void rebuild();
-    bool matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
-                 const std::optional<Decimal> &amount) const;
+    void orderPages(QVector<PageOrderKey> &keys);
+    void indexEntries();
+    QVector<int> entriesWithText(const QByteArray &folded) const;
+    QVector<int> entriesWithAmount(const Decimal &amount) const;
+    void sum(const QVector<int> &entries, HistorySelection &selection) const;
 
     std::vector<FolderPage> m_pages;
+    std::vector<PageSearchTexts> m_searchTexts; // beside m_pages
     QHash<QString, int> m_pageByFile;
     QVector<int> m_order; // page order: indexes into m_pages
+    QVector<int> m_firstEntry; // of each position in the order, and one past the last
     QVector<ChainBreak> m_breaks;
     QVector<LedgerEntry> m_entries;
+    // Beside m_entries.
+    std::vector<const RegisterTransaction *> m_entryTransaction;
+    std::vector<qint64> m_entryDay; // Julian day; kNoDay without a date
+    std::vector<int> m_entryMonth; // a transaction's year * 12 + month - 1; kNoMonth without a date
+    TextIndex m_texts{2}; // a transaction's description and check number; a warning's words and page
+    QVector<int> m_byDate;
+    HistorySelection m_everything;
     QHash<int, Decimal> m_monthClosing; // the last balance of each month, by period key
     QHash<int, Decimal> m_yearClosing;
     int m_transactionCount = 0;
+    mutable QVector<Found> m_found; // the latest last
 };
 
 } // namespace quillane

@@ -10,12 +10,23 @@
 #include <functional>
 
 namespace quillane {
+namespace {
+
+// Watching a file costs the window's thread a system call and some
+// bookkeeping: a folder of 10,000 pages is watched a slice at a time, so
+// the window keeps answering meanwhile.
+constexpr int kFilesWatchedAtOnce = 200;
+
+} // namespace
 
 HistoryLoader::HistoryLoader(QObject *parent)
     : QObject(parent)
     , m_watcher(new QFileSystemWatcher(this))
     , m_settle(new QTimer(this))
+    , m_watchMore(new QTimer(this))
 {
+    m_watchMore->setInterval(0);
+    connect(m_watchMore, &QTimer::timeout, this, &HistoryLoader::watchSome);
     m_settle->setSingleShot(true);
     m_settle->setInterval(kSettleMs);
     connect(m_settle, &QTimer::timeout, this, &HistoryLoader::folderChanged);
@@ -82,6 +93,8 @@ void HistoryLoader::load(const QString &folder, const FolderPages::Stamps &known
             m_watcher->removePaths(m_watcher->directories());
         if (!m_watcher->files().isEmpty())
             m_watcher->removePaths(m_watcher->files());
+        m_toWatch.clear();
+        m_watchMore->stop();
         m_folder = folder;
     }
     m_settle->stop();
@@ -124,13 +137,24 @@ void HistoryLoader::watch(const QStringList &files)
             m_watcher->removePath(file);
     }
     const QSet<QString> already(watched.cbegin(), watched.cend());
-    QStringList added;
+    m_toWatch.clear();
     for (const QString &file : files) {
         if (!already.contains(file))
-            added.append(file);
+            m_toWatch.append(file);
     }
-    if (!added.isEmpty())
-        m_watcher->addPaths(added);
+    watchSome();
+}
+
+void HistoryLoader::watchSome()
+{
+    const QStringList some = m_toWatch.mid(0, kFilesWatchedAtOnce);
+    m_toWatch.remove(0, some.size());
+    if (!some.isEmpty())
+        m_watcher->addPaths(some);
+    if (m_toWatch.isEmpty())
+        m_watchMore->stop();
+    else
+        m_watchMore->start();
 }
 
 } // namespace quillane

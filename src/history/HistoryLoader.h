@@ -49,12 +49,15 @@ private:
 
     void stop();
     void watch(const QStringList &files);
+    void watchSome();
 
     QString m_folder;
     QPointer<QThread> m_worker;
     std::shared_ptr<WorkerLink> m_link;
     QFileSystemWatcher *m_watcher;
     QTimer *m_settle;
+    QStringList m_toWatch; // files not watched yet: added a few at a time
+    QTimer *m_watchMore;
 };
 
 } // namespace quillane

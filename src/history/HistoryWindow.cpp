@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace quillane {
 namespace {
 
@@ -262,6 +264,7 @@ void HistoryWindow::openFolder(const QString &folder)
 {
     setWindowTitle(QStringLiteral("History - %1").arg(QDir::toNativeSeparators(folder)));
     m_loadError.clear();
+    m_pending.clear();
     changeLedger([this] { m_ledger.clear(); });
     m_loader->load(folder, {}, readOptions());
     historyProgress->setRange(0, 0);
@@ -277,6 +280,7 @@ void HistoryWindow::reload(bool fromScratch)
         openFolder(folder());
         return;
     }
+    m_pending.clear(); // read again if they are still there
     m_loader->load(folder(), m_ledger.stamps(), readOptions());
 }
 
@@ -292,7 +296,10 @@ void HistoryWindow::pagesRead(QVector<FolderPage> pages, int done, int total)
 {
     historyProgress->setRange(0, total);
     historyProgress->setValue(done);
-    changeLedger([&] { m_ledger.addPages(std::move(pages)); });
+    m_pending.append(std::move(pages));
+    if (!mergeNow(m_pending.size(), m_ledger.pageCount()))
+        return;
+    changeLedger([&] { m_ledger.addPages(std::exchange(m_pending, {})); });
 }
 
 void HistoryWindow::folderLoaded(const FolderScan &scan)
@@ -300,6 +307,8 @@ void HistoryWindow::folderLoaded(const FolderScan &scan)
     historyProgress->hide();
     m_loadError = scan.error;
     changeLedger([&] {
+        if (!m_pending.isEmpty())
+            m_ledger.addPages(std::exchange(m_pending, {}));
         if (scan.error.isEmpty())
             m_ledger.keepOnly(scan.present);
     });

@@ -96,6 +96,7 @@ private:
     HistoryTableModel *m_table;
     HistoryTotalsModel *m_totals;
     QActionGroup *m_dateOrder;
+    QVector<FolderPage> m_pending; // read, not merged yet
     QString m_loadError;
     bool m_figuresStale = true; // the totals and the chart lag the rows shown
 };

@@ -69,6 +69,8 @@ private slots:
     void chainBreakIsAWarningRow();
     void searchNarrowsAsYouType_data();
     void searchNarrowsAsYouType();
+    void backspaceWidensTheSearchAgain_data();
+    void backspaceWidensTheSearchAgain();
     void openingARowOpensThePageThere_data();
     void openingARowOpensThePageThere();
     void typingNotSavedIsAskedFor_data();
@@ -174,6 +176,37 @@ void TestHistoryWindow::searchNarrowsAsYouType()
     const QImage image = window->historyTable->viewport()->grab().toImage();
     const int below = window->historyTable->rowViewportPosition(shown - 1) + window->historyTable->rowHeight(0) * 3 / 2;
     QCOMPARE(image.pixelColor(40, below), window->historyTable->viewport()->palette().color(QPalette::Base));
+}
+
+void TestHistoryWindow::backspaceWidensTheSearchAgain_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("back to a shorter word") << "dentist again" << 6 << 2
+                                            << "2 of 5 transactions shown; paid out 206.42, paid in 0.00, net -206.42";
+    QTest::newRow("an amount shortened is another amount") << "86.42" << 1 << 0
+                                                           << "0 of 5 transactions shown; paid out 0.00, paid in 0.00, "
+                                                              "net 0.00";
+    QTest::newRow("back to nothing") << "groc" << 4 << 6
+                                     << "5 of 5 transactions shown; paid out 246.42, paid in 1,000.00, net 753.58; "
+                                        "1 warning";
+}
+
+void TestHistoryWindow::backspaceWidensTheSearchAgain()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    typeInto(window->historySearch, typed);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QCOMPARE(window->historySearch->text(), typed.left(typed.size() - backspaces));
+    QTEST(window->tableModel()->rowCount(), "rows");
+    QTEST(window->historySummary->text(), "summary");
 }
 
 void TestHistoryWindow::openingARowOpensThePageThere_data()

@@ -1,4 +1,5 @@
 #include "pages/TestPages.h"
+#include "ReadFolder.h"
 #include "common/AmountReading.h"
 #include "fieldfile/RegisterGrid.h"
 #include "history/HistoryLedger.h"
@@ -21,18 +22,6 @@ using namespace quillane;
 using namespace quillane::test;
 
 namespace {
-
-// A ledger filled as the window fills it: the folder's pages, in batches.
-HistoryLedger readFolder(const QString &folder)
-{
-    HistoryLedger ledger;
-    const FolderScan scan = FolderPages::scan(folder, {}, monthFirst(), [&](QVector<FolderPage> pages, int, int) {
-        ledger.addPages(std::move(pages));
-        return true;
-    });
-    ledger.keepOnly(scan.present);
-    return ledger;
-}
 
 // The ledger as a loader fills it and keeps it current.
 struct FollowedLedger {
