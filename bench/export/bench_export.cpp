@@ -3,7 +3,7 @@
 // the peak resident size of one export, which stays near one page's worth
 // because pages are read and written one at a time.
 
-#include "BenchPages.h"
+#include "support/BenchPages.h"
 #include "common/Decimal.h"
 #include "fieldfile/RegisterGrid.h"
 

@@ -54,19 +54,30 @@ void writeVariedPages(const QString &folder)
 
 // What the search finds, by a plain look at every row: the meaning the
 // ledger's index must keep.
+// A text without its accents: "Café" as "Cafe".
+QString withoutAccents(const QString &text)
+{
+    QString plain;
+    for (QChar c : text.normalized(QString::NormalizationForm_D))
+        if (c.category() != QChar::Mark_NonSpacing)
+            plain.append(c);
+    return plain;
+}
+
 QVector<int> lookAtEveryRow(const HistoryLedger &ledger, const QString &typed)
 {
-    const QString text = typed.trimmed();
+    const QString text = withoutAccents(typed.trimmed());
     const AmountReading reading = readAmount(text);
     QVector<int> found;
     for (int entry = 0; entry < ledger.entries().size(); ++entry) {
         const RegisterTransaction *t = ledger.transaction(entry);
         bool match = false;
         if (!t) {
-            match = ledger.warningText(entry).contains(text, Qt::CaseInsensitive)
-                || ledger.pageOf(entry).page.name.contains(text, Qt::CaseInsensitive);
+            match = withoutAccents(ledger.warningText(entry)).contains(text, Qt::CaseInsensitive)
+                || withoutAccents(ledger.pageOf(entry).page.name).contains(text, Qt::CaseInsensitive);
         } else {
-            match = t->description.contains(text, Qt::CaseInsensitive) || t->checkNumber.contains(text, Qt::CaseInsensitive)
+            match = withoutAccents(t->description).contains(text, Qt::CaseInsensitive)
+                || withoutAccents(t->checkNumber).contains(text, Qt::CaseInsensitive)
                 || (!text.isEmpty() && reading.isReadable()
                     && ((t->payment && *t->payment == reading.value) || (t->deposit && *t->deposit == reading.value)));
         }
@@ -122,8 +133,8 @@ void TestHistorySearch::sequenceFindsWhatAFreshSearchFinds_data()
         << QStringList{"den", "dent", "den", "denn"} << QVector<int>{3, 2, 3, 1};
     QTest::newRow("case changes on the way") << QStringList{"D", "DE", "Den", "DENT", "dentIST"}
                                             << QVector<int>{5, 5, 3, 2, 2};
-    QTest::newRow("accents are their own letters")
-        << QStringList{"caf", "café", "caf", "cafe", "CAFÉ CRÈME"} << QVector<int>{2, 1, 2, 1, 1};
+    QTest::newRow("accents do not count")
+        << QStringList{"caf", "café", "caf", "cafe", "CAFÉ CRÈME"} << QVector<int>{2, 2, 2, 2, 1};
     QTest::newRow("an amount grows: exact amounts are not narrowed")
         << QStringList{"8", "86", "86.", "86.4", "86.42", "86.4"} << QVector<int>{1, 1, 1, 1, 3, 1};
     QTest::newRow("a check number") << QStringList{"3", "31", "310", "3103"} << QVector<int>{3, 3, 3, 1};
@@ -132,8 +143,8 @@ void TestHistorySearch::sequenceFindsWhatAFreshSearchFinds_data()
     QTest::newRow("text in the middle grows on the left") << QStringList{"ist", "tist", "ntist", "entist"}
                                                          << QVector<int>{2, 2, 2, 2};
     QTest::newRow("blanks around") << QStringList{" den", " dent ", "dent  "} << QVector<int>{3, 2, 2};
-    QTest::newRow("sharp s; Greek accents kept") << QStringList{"str", "straß", "strasse", "ὀδυσσευς"}
-                                            << QVector<int>{1, 1, 0, 0};
+    QTest::newRow("sharp s; Greek accents do not count") << QStringList{"str", "straß", "strasse", "ὀδυσσευς"}
+                                            << QVector<int>{1, 1, 0, 1};
     QTest::newRow("a letter beyond 16 bits") << QStringList{"deli", QStringLiteral("deli \U00010428")}
                                             << QVector<int>{1, 1};
     QTest::newRow("the warnings' words") << QStringList{"not", "notes", "chain", "chain break"}
