@@ -239,6 +239,9 @@ void TestExportDialog::dateOrderIsRemembered()
                 QTest::keyClick(QApplication::focusWidget(), key);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         });
+        QWidget *window = m_app->registerPage()->window();
+        window->activateWindow(); // back from the dialog, as a user's click would
+        QTRY_VERIFY(window->isActiveWindow());
         openExportFromMenu();
         QTRY_VERIFY_WITH_TIMEOUT(seen >= 0 && !QApplication::activeModalWidget(), 10000);
     };

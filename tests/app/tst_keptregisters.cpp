@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,15 +25,6 @@ QString written(bool dayFirst, int month, int day, int year = 0)
     if (year > 0)
         text += QStringLiteral("/%1").arg(year);
     return text;
-}
-
-// The amount before an account name in a balance report ("1,663.53  assets:checking").
-QString balanceOf(const QByteArray &report, const QString &account)
-{
-    const QRegularExpression line(QStringLiteral("(-?[0-9][0-9,]*\\.[0-9]{2})\\s+%1\\s*$")
-                                      .arg(QRegularExpression::escape(account)),
-                                  QRegularExpression::MultilineOption);
-    return line.match(QString::fromUtf8(report)).captured(1).remove(QLatin1Char(','));
 }
 
 } // namespace
@@ -117,13 +107,13 @@ void TestKeptRegisters::journalHoldsInDateOrder()
     const ReaderRun hledger = runReader(
         QStringLiteral("hledger"), {QStringLiteral("-f"), journal, QStringLiteral("bal"), QStringLiteral("assets:checking")}, {}, utf8);
     QVERIFY2(hledger.exitCode == 0, qPrintable(hledger.describe(QStringLiteral("hledger bal"))));
-    QCOMPARE(balanceOf(hledger.out, QStringLiteral("assets:checking")), QStringLiteral("3580.00"));
+    QVERIFY2(balanceIn(hledger.out, QStringLiteral("assets:checking")) == QLatin1String("3580.00"), hledger.out.constData());
     const ReaderRun ledger = runReader(QStringLiteral("ledger"),
                                        {QStringLiteral("-f"), journal, QStringLiteral("--pedantic"), QStringLiteral("bal"),
                                         QStringLiteral("assets:checking")},
                                        {}, utf8);
     QVERIFY2(ledger.exitCode == 0, qPrintable(ledger.describe(QStringLiteral("ledger --pedantic bal"))));
-    QCOMPARE(balanceOf(ledger.out, QStringLiteral("assets:checking")), QStringLiteral("3580.00"));
+    QVERIFY2(balanceIn(ledger.out, QStringLiteral("assets:checking")) == QLatin1String("3580.00"), ledger.out.constData());
     // The final balance is asserted, so the readers above proved it.
     QVERIFY2(text.contains(QStringLiteral("= 3,580.00")) || text.contains(QStringLiteral("= 3580.00")), qPrintable(text));
 }
