@@ -1,5 +1,6 @@
 #include "export/ExportDialog.h"
 
+#include "export/DateOrderSetting.h"
 #include "export/ExportRun.h"
 
 #include <QButtonGroup>
@@ -85,7 +86,11 @@ void ExportDialog::buildLayout()
     exportDateOrder = named(new QComboBox, "exportDateOrder");
     exportDateOrder->addItem(QStringLiteral("Month first (3/4/2026 is March 4)"), int(DateOrder::MonthFirst));
     exportDateOrder->addItem(QStringLiteral("Day first (3/4/2026 is 3 April)"), int(DateOrder::DayFirst));
-    exportDateOrder->setCurrentIndex(dateOrderOf(QLocale()) == DateOrder::DayFirst ? 1 : 0);
+    exportDateOrder->setCurrentIndex(storedDateOrder() == DateOrder::DayFirst ? 1 : 0);
+    connect(exportDateOrder, &QComboBox::currentIndexChanged, this, [this] {
+        if (const QString error = storeDateOrder(DateOrder(exportDateOrder->currentData().toInt())); !error.isEmpty())
+            exportStatus->setText(QStringLiteral("The date order will not be remembered: %1").arg(error));
+    });
 
     const QString folder = m_pageFile.isEmpty()
         ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)

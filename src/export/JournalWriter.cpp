@@ -54,8 +54,9 @@ QString header(QDate date, const QString &code, const QString &description)
 
 } // namespace
 
-QByteArray JournalWriter::begin(const ExportSummary &)
+QByteArray JournalWriter::begin(const ExportSummary &summary)
 {
+    m_finalBalance = summary.finalBalance;
     QString out = QStringLiteral("; Register pages, exported by Quillane\n\n");
     for (const QString &account : {kAccount, kExpenses, kIncome, kOpening})
         out += QStringLiteral("account ") + account + QLatin1Char('\n');
@@ -65,43 +66,95 @@ QByteArray JournalWriter::begin(const ExportSummary &)
 
 QByteArray JournalWriter::page(const PageTransactions &page, const std::optional<Decimal> &previousLastBalance)
 {
-    QString out = QStringLiteral("\n; page %1\n").arg(text(page.name));
+    const int pagePlace = m_pageCount++;
+    m_allComplete = m_allComplete && page.complete;
     // A page without dated rows opens on the last date written before it.
     const QDate openingDate = page.firstDate().isValid() ? page.firstDate() : m_lastDate;
+    Entry opening {openingDate, pagePlace, 0, QStringLiteral("\n; page %1\n").arg(text(page.name))};
     if (openingDate.isValid() && page.complete) {
         const Decimal jump = previousLastBalance ? page.startingBalance.minus(*previousLastBalance).value_or(Decimal())
                                                  : page.startingBalance;
-        out += QLatin1Char('\n')
+        opening.text += QLatin1Char('\n')
             + header(openingDate, QString(), QStringLiteral("Opening balance of %1").arg(text(page.name)));
-        out += posting(kAccount, jump.toString(2), page.startingBalance.toString(2));
-        out += posting(kOpening);
+        opening.change = jump;
+        opening.claims = {page.startingBalance};
+        opening.rest = posting(kOpening);
     }
+    m_entries.append(opening);
+
+    // The page's last balance holds after its last row in date order.
+    int lastInTime = -1;
+    for (int i = 0; i < page.transactions.size(); ++i)
+        if (lastInTime < 0 || page.transactions.at(i).date >= page.transactions.at(lastInTime).date)
+            lastInTime = i;
+
+    QDate dateAbove = openingDate;
     forEachRow(page, [&](const RegisterTransaction *transaction, const RegisterNote *note) {
         if (note) {
-            out += QStringLiteral("; row %1 note: %2 %3 %4\n")
-                        .arg(note->row)
-                        .arg(note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(),
-                             text(note->checkNumber), text(note->description));
+            const QDate date = note->date.isValid() ? note->date : dateAbove;
+            m_entries.append({date, pagePlace, note->row,
+                              QStringLiteral("; row %1 note: %2 %3 %4\n")
+                                  .arg(note->row)
+                                  .arg(note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(),
+                                       text(note->checkNumber), text(note->description))});
             return;
         }
-        const Decimal change = transaction->change();
-        out += QLatin1Char('\n')
-            + header(transaction->date, code(transaction->checkNumber), text(transaction->description));
-        out += QStringLiteral("    ; %1 row %2\n").arg(text(page.name), QString::number(transaction->row));
-        out += posting(kAccount, change.toString(2), transaction->balanceShown ? transaction->balance.toString(2) : QString());
+        Entry entry {transaction->date, pagePlace, transaction->row};
+        entry.text = QLatin1Char('\n')
+            + header(transaction->date, code(transaction->checkNumber), text(transaction->description))
+            + QStringLiteral("    ; %1 row %2\n").arg(text(page.name), QString::number(transaction->row));
+        entry.change = transaction->change();
+        if (transaction->balanceShown)
+            entry.claims.append(transaction->balance);
+        if (page.complete && transaction == &page.transactions.at(lastInTime))
+            entry.claims.append(page.lastBalance);
         // The counter postings take what is left; with both amounts, the payment is spelled out.
         if (transaction->payment && transaction->deposit)
-            out += posting(kExpenses, transaction->payment->toString(2));
-        out += posting(transaction->deposit ? kIncome : kExpenses);
+            entry.rest = posting(kExpenses, transaction->payment->toString(2));
+        entry.rest += posting(transaction->deposit ? kIncome : kExpenses);
+        m_entries.append(entry);
+        dateAbove = transaction->date;
     });
-    if (page.lastDate().isValid())
+    if (page.lastDate().isValid() && (!m_lastDate.isValid() || page.lastDate() > m_lastDate))
         m_lastDate = page.lastDate();
-    return out.toUtf8();
+    return {};
 }
 
+// Both readers check a balance assertion against what the postings before it
+// add up to (hledger in date order, ledger in file order), so the entries go
+// out in date order, ties in page order, and a balance the page claims is
+// asserted only where the running total agrees with it. The folder's final
+// balance is asserted always: a page whose rows do not add up fails there.
 QByteArray JournalWriter::end()
 {
-    return {};
+    std::stable_sort(m_entries.begin(), m_entries.end(), [](const Entry &a, const Entry &b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.page != b.page)
+            return a.page < b.page;
+        return a.place < b.place;
+    });
+    int lastPosting = -1;
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i).change)
+            lastPosting = i;
+    QString text;
+    Decimal running;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const Entry &entry = m_entries.at(i);
+        text += entry.text;
+        if (!entry.change)
+            continue;
+        running = running.plus(*entry.change).value_or(running);
+        QString assertion;
+        if (i == lastPosting && m_allComplete)
+            assertion = m_finalBalance.toString(2);
+        else if (std::find(entry.claims.cbegin(), entry.claims.cend(), running) != entry.claims.cend())
+            assertion = running.toString(2);
+        text += posting(kAccount, entry.change->toString(2), assertion) + entry.rest;
+    }
+    m_entries.clear();
+    return text.toUtf8();
 }
 
 } // namespace quillane

@@ -5,6 +5,7 @@
 #include "common/MessageBoxes.h"
 #include "chart/BalanceChart.h"
 #include "history/HistoryChartData.h"
+#include "export/DateOrderSetting.h"
 #include "export/ExportRun.h"
 #include "history/HistoryLoader.h"
 #include "history/HistoryTableModel.h"
@@ -186,8 +187,12 @@ void HistoryWindow::createMenus()
         action->setCheckable(true);
         m_dateOrder->addAction(action);
     }
-    (dateOrderOf(QLocale()) == DateOrder::DayFirst ? mnuDayFirst : mnuMonthFirst)->setChecked(true);
-    connect(m_dateOrder, &QActionGroup::triggered, this, [this] { reload(true); });
+    (storedDateOrder() == DateOrder::DayFirst ? mnuDayFirst : mnuMonthFirst)->setChecked(true);
+    connect(m_dateOrder, &QActionGroup::triggered, this, [this] {
+        if (const QString error = storeDateOrder(readOptions().dateOrder); !error.isEmpty())
+            statusBar()->showMessage(QStringLiteral("The date order will not be remembered: %1").arg(error), 8000);
+        reload(true);
+    });
 }
 
 QWidget *HistoryWindow::createFilterBar()

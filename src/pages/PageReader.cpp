@@ -49,7 +49,7 @@ public:
     {
         const QString text = cell(row, Column::Date);
         const DateReading reading = readDate(text, m_options.dateOrder, m_options.locale);
-        if (!reading.isBlank() && !reading.isReadable()) {
+        if (!reading.reason.isEmpty()) {
             QString reason = reading.reason;
             report(row, reason.replace(text, textExcerpt(text)));
         }
@@ -83,17 +83,75 @@ QString oneLine(const QString &text)
     return QString(first, end - first);
 }
 
-// The first readable date on the page, for rows above it that have none.
-QDate firstDateOnPage(const QStringList &texts, const PageReader::Options &options)
-{
-    for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
-        const DateReading reading
-            = readDate(texts.at(RegisterGrid::field(row, Column::Date) - 1), options.dateOrder, options.locale);
-        if (reading.isReadable())
-            return reading.date;
+// The dates of a page's rows, indexed by row (0 unused): whole dates as
+// written, a month and day alone placed in the year nearest the dated row
+// above it (below it, above the page's first whole date; the page before's
+// last date on a page without any).
+class RowDates {
+public:
+    RowDates(RowReader &rows, const PageReader::Options &options)
+        : m_readings(RegisterGrid::kRowCount + 1)
+        , m_dates(RegisterGrid::kRowCount + 1)
+    {
+        int firstWhole = 0;
+        for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
+            m_readings[row] = rows.date(row);
+            if (m_readings.at(row).isReadable()) {
+                m_dates[row] = m_readings.at(row).date;
+                if (firstWhole == 0)
+                    firstWhole = row;
+            }
+        }
+        if (firstWhole == 0) {
+            placeDown(rows, 1, options.referenceDate);
+            return;
+        }
+        QDate below = m_dates.at(firstWhole);
+        for (int row = firstWhole - 1; row >= 1; --row)
+            below = place(rows, row, below);
+        placeDown(rows, firstWhole + 1, m_dates.at(firstWhole));
     }
-    return {};
-}
+
+    const DateReading &reading(int row) const { return m_readings.at(row); }
+    QDate date(int row) const { return m_dates.at(row); }
+    QDate first() const
+    {
+        for (const QDate &date : m_dates)
+            if (date.isValid())
+                return date;
+        return {};
+    }
+
+private:
+    void placeDown(RowReader &rows, int fromRow, QDate above)
+    {
+        for (int row = fromRow; row <= RegisterGrid::kRowCount; ++row)
+            above = place(rows, row, above);
+    }
+
+    // Gives a date without a year its year; returns the reference for the next row.
+    QDate place(RowReader &rows, int row, QDate reference)
+    {
+        const DateReading &reading = m_readings.at(row);
+        if (reading.hasNoYear()) {
+            const QString text = rows.cell(row, Column::Date).trimmed();
+            if (!reference.isValid())
+                rows.report(row, QStringLiteral("the date \"%1\" has no year, and no row of the page nor the page "
+                                                "before it has a date to take one from")
+                                     .arg(text));
+            else if (const std::optional<QDate> near = dateNear(reading.month, reading.day, reference))
+                m_dates[row] = *near;
+            else
+                rows.report(row, QStringLiteral("the date \"%1\" has no year, and that day is not within six months "
+                                                "of %2")
+                                     .arg(text, reference.toString(Qt::ISODate)));
+        }
+        return m_dates.at(row).isValid() ? m_dates.at(row) : reference;
+    }
+
+    QVector<DateReading> m_readings;
+    QVector<QDate> m_dates;
+};
 
 } // namespace
 
@@ -111,15 +169,17 @@ PageReading PageReader::read(const QStringList &texts, const QString &name, cons
                                 start.reason));
     page.startingBalance = start.value;
 
-    const QDate pageDate = firstDateOnPage(texts, options);
+    const RowDates dates(rows, options);
+    const QDate pageDate = dates.first();
+    result.wantsReference = !pageDate.isValid();
     QDate dateAbove;
     Decimal running = page.startingBalance;
     for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {
         const QString checkNumber = oneLine(rows.cell(row, Column::CheckNo));
         const QString description = oneLine(rows.cell(row, Column::Description));
         const bool hasAmount = hasText(rows.cell(row, Column::Payment)) || hasText(rows.cell(row, Column::Deposit));
-        const DateReading dateReading = rows.date(row);
-        QDate date = dateReading.isReadable() ? dateReading.date : QDate();
+        const DateReading &dateReading = dates.reading(row);
+        QDate date = dates.date(row);
 
         if (!hasAmount) {
             if (hasText(checkNumber) || hasText(description) || hasText(rows.cell(row, Column::Date))) {
@@ -143,11 +203,16 @@ PageReading PageReader::read(const QStringList &texts, const QString &name, cons
                 if (blank)
                     rows.report(row, QStringLiteral("no date and none above; the page's first date (%1) is used")
                                          .arg(date.toString(Qt::ISODate)));
-            } else {
-                date = options.undatedPageDate.isValid() ? options.undatedPageDate : QDate(1970, 1, 1);
+            } else if (options.referenceDate.isValid()) {
+                date = options.referenceDate;
                 if (blank)
-                    rows.report(row, QStringLiteral("no row of the page has a date; %1 is used")
+                    rows.report(row, QStringLiteral("no date on the page; the last date of the page before it (%1) is used")
                                          .arg(date.toString(Qt::ISODate)));
+            } else {
+                page.notes.append({row, date, checkNumber, description});
+                rows.report(row, QStringLiteral("no date can be worked out (none on the page nor on a page before "
+                                                "it); the row is left out"));
+                continue;
             }
         } else if (dateAbove.isValid() && date < dateAbove) {
             rows.report(row, QStringLiteral("the date %1 is earlier than the row above (%2)")
@@ -230,9 +295,7 @@ PageReading PageReader::readFile(const QString &filePath, const QString &name, c
         *error = file.error;
         return {};
     }
-    Options withFileDate = options;
-    withFileDate.undatedPageDate = QFileInfo(filePath).lastModified().date();
-    PageReading reading = read(*file.texts, name, withFileDate);
+    PageReading reading = read(*file.texts, name, options);
     reading.page.filePath = filePath;
     return reading;
 }

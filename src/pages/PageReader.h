@@ -14,6 +14,9 @@ namespace quillane {
 struct PageReading {
     PageTransactions page;
     QVector<PageProblem> problems;
+    // No row of the page has a whole date: the page before it in time is
+    // needed to date its rows (Options::referenceDate).
+    bool wantsReference = false;
 };
 
 // What a page file holds: the texts of Text1..Text225, or why there are none.
@@ -29,16 +32,17 @@ public:
     struct Options {
         DateOrder dateOrder = DateOrder::MonthFirst;
         QLocale locale;
-        // The date used when no row of the page has one (the file's date).
-        QDate undatedPageDate;
+        // For a page without any whole date: the last date of the page before
+        // it, which gives its dates without a year their year and its rows
+        // without a date their date.
+        QDate referenceDate;
     };
 
     static PageReading read(const QStringList &texts, const QString &name, const Options &options);
 
     // Reads a page file; a file that is not a register page says so.
     static PageFileTexts loadTexts(const QString &filePath);
-    // A page file read and turned into transactions; a page without any date
-    // takes the file's date. Error set (and nothing read) when the file is
+    // A page file read and turned into transactions. Error set (and nothing read) when the file is
     // not a page.
     static PageReading readFile(const QString &filePath, const QString &name, const Options &options, QString *error);
 };

@@ -1,5 +1,10 @@
 #include "pages/PageSequence.h"
 
+#include <QCollator>
+
+#include <algorithm>
+#include <numeric>
+
 namespace quillane {
 namespace {
 
@@ -8,6 +13,70 @@ PageReading readSource(const PageSource &source, const PageReader::Options &opti
     if (source.texts)
         return PageReader::read(*source.texts, source.name, options);
     return PageReader::readFile(source.filePath, source.name, options, error);
+}
+
+QCollator numericNames()
+{
+    QCollator byName;
+    byName.setNumericMode(true);
+    return byName;
+}
+
+// Where a page without any whole date takes its dates from: the page whose
+// last balance it starts at, else the page before it by name. Indexes into
+// pages; -1 for none.
+int referencePageOf(const QVector<PageSummary> &pages, const QVector<int> &byName, int page)
+{
+    const auto dated = [&](int other) { return other != page && pages.at(other).lastDate.isValid(); };
+    for (int other : byName)
+        if (dated(other) && pages.at(other).lastBalance == pages.at(page).startingBalance)
+            return other;
+    const int place = int(byName.indexOf(page));
+    for (int before = place - 1; before >= 0; --before)
+        if (dated(byName.at(before)))
+            return byName.at(before);
+    return -1;
+}
+
+QVector<int> namesInOrder(const QVector<PageSummary> &pages)
+{
+    const QCollator byName = numericNames();
+    QVector<int> order(pages.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return byName.compare(pages.at(a).source.name, pages.at(b).source.name) < 0;
+    });
+    return order;
+}
+
+PageSummary summaryOf(const PageSource &source, const PageTransactions &page, QDate referenceDate)
+{
+    return {source, page.firstDate(), page.lastDate(), page.startingBalance, page.lastBalance,
+            int(page.transactions.size()), int(page.notes.size()), referenceDate};
+}
+
+// A page's rows dated after a later page's first date: in date order no
+// point exists where the page's last balance holds.
+QVector<PageProblem> findOverlaps(const QVector<PageSummary> &pages)
+{
+    QVector<PageProblem> overlaps;
+    for (int i = 0; i < pages.size(); ++i) {
+        const PageSummary &page = pages.at(i);
+        if (!page.lastDate.isValid())
+            continue;
+        for (int later = i + 1; later < pages.size(); ++later) {
+            const PageSummary &other = pages.at(later);
+            if (other.firstDate.isValid() && other.firstDate < page.lastDate) {
+                overlaps.append({page.source.name, 0,
+                                 QStringLiteral("its rows run to %1, but %2, which follows it, has rows from %3: the "
+                                                "pages overlap in time, so no date has the page's last balance %4")
+                                     .arg(page.lastDate.toString(Qt::ISODate), other.source.name,
+                                          other.firstDate.toString(Qt::ISODate), page.lastBalance.toString(2))});
+                break;
+            }
+        }
+    }
+    return overlaps;
 }
 
 } // namespace
@@ -31,6 +100,7 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
     history.m_options = options;
     QVector<PageSummary> summaries;
     QVector<QVector<PageProblem>> problems;
+    QVector<bool> wantsReference;
     for (int i = 0; i < sources.size(); ++i) {
         if (progress && !progress(i, int(sources.size()))) {
             history.m_error = QStringLiteral("stopped before every page was read");
@@ -42,13 +112,33 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
             history.m_error = error;
             return history;
         }
-        const PageTransactions &page = reading.page;
-        summaries.append({sources.at(i), page.firstDate(), page.lastDate(), page.startingBalance, page.lastBalance,
-                          int(page.transactions.size()), int(page.notes.size())});
+        summaries.append(summaryOf(sources.at(i), reading.page, {}));
         problems.append(std::move(reading.problems));
+        wantsReference.append(reading.wantsReference);
     }
     if (progress)
         progress(int(sources.size()), int(sources.size()));
+
+    // Pages without a whole date, read again with the page they follow, in
+    // name order so that one such page can date the next.
+    const QVector<int> byName = namesInOrder(summaries);
+    for (int index : byName) {
+        if (!wantsReference.at(index))
+            continue;
+        const int reference = referencePageOf(summaries, byName, index);
+        if (reference < 0)
+            continue;
+        PageReader::Options withReference = options;
+        withReference.referenceDate = summaries.at(reference).lastDate;
+        QString error;
+        PageReading reading = readSource(sources.at(index), withReference, &error);
+        if (!error.isEmpty()) {
+            history.m_error = error;
+            return history;
+        }
+        summaries[index] = summaryOf(sources.at(index), reading.page, withReference.referenceDate);
+        problems[index] = std::move(reading.problems);
+    }
 
     QVector<PageOrderKey> keys;
     keys.reserve(summaries.size());
@@ -60,6 +150,7 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
         history.m_pageProblems.append(problems.at(index));
     }
     history.m_chainBreaks = findChainBreaks(keys, order);
+    history.m_overlaps = findOverlaps(history.m_pages);
     return history;
 }
 
@@ -70,12 +161,14 @@ QVector<PageProblem> PageSequence::problems() const
         all += page;
     for (const ChainBreak &chainBreak : m_chainBreaks)
         all.append({chainBreak.page, 0, chainBreak.text()});
-    return all;
+    return all + m_overlaps;
 }
 
 PageReading PageSequence::readPage(int index, QString *error) const
 {
-    return readSource(m_pages.at(index).source, m_options, error);
+    PageReader::Options options = m_options;
+    options.referenceDate = m_pages.at(index).referenceDate;
+    return readSource(m_pages.at(index).source, options, error);
 }
 
 } // namespace quillane

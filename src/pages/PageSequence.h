@@ -17,9 +17,10 @@ struct PageSummary {
     Decimal lastBalance;
     int transactionCount = 0;
     int noteCount = 0;
+    QDate referenceDate; // for a page without a whole date: the last date of the page it follows
 };
 
-// The pages of an export in their order (first date, then name; pages
+// The pages of an export in their order (earliest date, then name; pages
 // without a date last), with the problems found in them. Only each page's
 // figures are kept, so memory does not grow with the rows of many pages;
 // the pages are read again, one at a time, to be written.
@@ -39,7 +40,8 @@ public:
     QString error() const { return m_error; }
     const QVector<PageSummary> &pages() const { return m_pages; }
     const QVector<ChainBreak> &chainBreaks() const { return m_chainBreaks; }
-    // Every problem: rows first, page by page in order, then chain breaks.
+    // Every problem: rows first, page by page in order, then chain breaks,
+    // then pages that overlap in time with a page after them.
     QVector<PageProblem> problems() const;
 
     // A page of the list read again (the error names the file if it changed
@@ -52,6 +54,7 @@ private:
     QVector<PageSummary> m_pages;
     QVector<QVector<PageProblem>> m_pageProblems;
     QVector<ChainBreak> m_chainBreaks;
+    QVector<PageProblem> m_overlaps;
     QString m_error;
 };
 

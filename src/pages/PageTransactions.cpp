@@ -10,6 +10,24 @@ Decimal RegisterTransaction::change() const
     return in.minus(out).value_or(Decimal());
 }
 
+QDate PageTransactions::firstDate() const
+{
+    QDate earliest;
+    for (const RegisterTransaction &transaction : transactions)
+        if (!earliest.isValid() || transaction.date < earliest)
+            earliest = transaction.date;
+    return earliest;
+}
+
+QDate PageTransactions::lastDate() const
+{
+    QDate latest;
+    for (const RegisterTransaction &transaction : transactions)
+        if (!latest.isValid() || transaction.date > latest)
+            latest = transaction.date;
+    return latest;
+}
+
 QString PageProblem::text() const
 {
     if (row <= 0)

@@ -56,8 +56,10 @@ struct PageTransactions {
     // then no longer follow from the rows, and no format may claim they do.
     bool complete = true;
 
-    QDate firstDate() const { return transactions.isEmpty() ? QDate() : transactions.first().date; }
-    QDate lastDate() const { return transactions.isEmpty() ? QDate() : transactions.last().date; }
+    // The earliest and the latest date of its transactions, wherever a late
+    // entry stands on the page; invalid for a page without transactions.
+    QDate firstDate() const;
+    QDate lastDate() const;
 };
 
 } // namespace quillane

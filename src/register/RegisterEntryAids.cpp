@@ -4,6 +4,7 @@
 #include "common/Clock.h"
 #include "register/RegisterArithmetic.h"
 #include "fieldfile/RegisterGrid.h"
+#include "pages/DateReading.h"
 #include "register/RegisterRecalculation.h"
 #include "register/RegisterTexts.h"
 
@@ -62,13 +63,7 @@ void RegisterEntryAids::firstSignDoubleClicked(RegisterTexts &page)
 
 QString RegisterEntryAids::numericDateFormat(const QLocale &locale)
 {
-    if (locale.language() == QLocale::C)
-        return QStringLiteral("MM/dd/yy"); // what the C library's own C locale writes (%x)
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    format.replace(QLatin1String("yyyy"), QLatin1String("yy"));
-    format.replace(QLatin1String("MMMM"), QLatin1String("MM"));
-    format.replace(QLatin1String("MMM"), QLatin1String("MM"));
-    return format;
+    return quillane::numericDateFormat(locale); // the form the pages are read back in
 }
 
 QString RegisterEntryAids::dateText(QDate date, const QLocale &locale, const TextFits &fits)

@@ -2,6 +2,7 @@
 #include "LoggedInApplication.h"
 #include "pages/TestPages.h"
 #include "export/ExportDialog.h"
+#include "common/AppInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QSettings>
 #include <QtTest>
 
 #include <functional>
@@ -62,6 +64,7 @@ private slots:
     void exportsAfterProblemsAreAccepted();
     void cancelAtTheProblemsWritesNothing();
     void manyPagesShowProgress();
+    void dateOrderIsRemembered();
 
 private:
     // Alt+F, then T: the way a user reaches File > Export… from the keyboard.
@@ -220,6 +223,38 @@ void TestExportDialog::manyPagesShowProgress()
     QFile file(target);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(int(file.readAll().count("\n^\n")), 400);
+}
+
+// The order chosen is the one the dialog offers next time, in this run and
+// the next (the settings file).
+void TestExportDialog::dateOrderIsRemembered()
+{
+    int seen = -1;
+    const auto chooseWith = [&](Qt::Key key) {
+        whenModal(QStringLiteral("ExportDialog"), [&seen, key](QWidget *dialog) {
+            auto *export_ = static_cast<ExportDialog *>(dialog);
+            seen = export_->exportDateOrder->currentIndex();
+            export_->exportDateOrder->setFocus();
+            if (key != Qt::Key_Escape) // Escape alone: look, change nothing
+                QTest::keyClick(QApplication::focusWidget(), key);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        QWidget *window = m_app->registerPage()->window();
+        window->activateWindow(); // back from the dialog, as a user's click would
+        QTRY_VERIFY(window->isActiveWindow());
+        openExportFromMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(seen >= 0 && !QApplication::activeModalWidget(), 10000);
+    };
+    chooseWith(Qt::Key_Down); // en_US: month first, then day first is chosen
+    QCOMPARE(seen, 0);
+    seen = -1;
+    QSettings stored(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
+    QCOMPARE(stored.value(QStringLiteral("Dates/order")).toString(), QStringLiteral("day-first"));
+    chooseWith(Qt::Key_Up);
+    QCOMPARE(seen, 1);
+    seen = -1;
+    chooseWith(Qt::Key_Escape);
+    QCOMPARE(seen, 0);
 }
 
 QUILLANE_TEST_MAIN(TestExportDialog)

@@ -80,6 +80,7 @@ private slots:
     void exportsWhatIsShownForHledger();
     void sizeIsRemembered();
     void followsThePageToAnotherFolder();
+    void dateOrderIsRemembered();
 
 private:
     HistoryWindow *openHistory();
@@ -387,6 +388,24 @@ void TestHistoryWindow::followsThePageToAnotherFolder()
     QTRY_COMPARE(window->folder(), other);
     QTRY_COMPARE(window->tableModel()->rowCount(), 1);
     QCOMPARE(m_app->pages()->historyWindow(), window); // the same window, not a second one
+}
+
+void TestHistoryWindow::dateOrderIsRemembered()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    QVERIFY(window->mnuMonthFirst->isChecked()); // en_US
+    QTest::mouseClick(window->historySearch, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_D);
+    QTRY_VERIFY(window->mnuDayFirst->isChecked());
+    QTest::mouseClick(window->historySearch, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!window->isVisible());
+
+    HistoryWindow again;
+    QVERIFY(again.mnuDayFirst->isChecked());
 }
 
 QUILLANE_TEST_MAIN(TestHistoryWindow)

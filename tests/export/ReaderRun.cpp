@@ -1,6 +1,7 @@
 #include "ReaderRun.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace quillane::test {
 
@@ -40,6 +41,18 @@ ReaderRun runReader(const QString &program, const QStringList &arguments, const 
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+QString balanceIn(const QByteArray &report, const QString &account)
+{
+    const QRegularExpression line(QStringLiteral("(-?[0-9][0-9,]*)(\\.[0-9]+)?\\s+%1\\s*$")
+                                      .arg(QRegularExpression::escape(account)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(report));
+    if (!match.hasMatch())
+        return {};
+    const QString cents = (match.captured(2).mid(1) + QStringLiteral("00")).left(2);
+    return match.captured(1).remove(QLatin1Char(',')) + QLatin1Char('.') + cents;
 }
 
 } // namespace quillane::test

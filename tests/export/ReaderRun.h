@@ -20,4 +20,9 @@ struct ReaderRun {
 ReaderRun runReader(const QString &program, const QStringList &arguments, const QByteArray &input = {},
                     const QStringList &environment = {});
 
+// The amount before an account name in a hledger or ledger balance report
+// ("1,663.53  assets:checking", ledger's "3580  assets:checking"), as
+// "1663.53"; empty when the account is not there.
+QString balanceIn(const QByteArray &report, const QString &account);
+
 } // namespace quillane::test

@@ -2,6 +2,7 @@
 #include "ReadFolder.h"
 #include "common/AmountReading.h"
 #include "fieldfile/RegisterGrid.h"
+#include "history/HistoryChartData.h"
 #include "history/HistoryLedger.h"
 #include "history/HistoryLoader.h"
 #include "support/TestEnvironment.h"
@@ -72,6 +73,7 @@ private slots:
     void sameSizeRewriteWithItsTimeSetBackIsSeen();
     void aPipeSwappedInNeverHoldsTheLoader();
     void destroyedWhileLoadingReturns();
+    void chartBalanceIsTheDaysTotal();
 };
 
 void TestHistoryLedger::folders_data()
@@ -85,7 +87,9 @@ void TestHistoryLedger::folders_data()
     QTest::addColumn<QString>("paidIn");
 
     QTest::newRow("three pages, one chain break") << "broken" << 3 << 5 << 1 << 0 << "246.42" << "1000";
-    QTest::newRow("unreadable dates") << "baddates" << 1 << 2 << 0 << 2 << "30" << "0";
+    // No date can be worked out for either row: both are named and left
+    // out, never dated by the file or 1970.
+    QTest::newRow("unreadable dates") << "baddates" << 1 << 0 << 0 << 4 << "0" << "0";
     QTest::newRow("empty folder") << "empty" << 0 << 0 << 0 << 0 << "0" << "0";
     QTest::newRow("200 pages") << "many" << 200 << 200 * 31 << 0 << 0 << "6200" << "0";
     QTest::newRow("a file that is not a page") << "foreign" << 1 << 0 << 0 << 1 << "0" << "0";
@@ -368,6 +372,27 @@ void TestHistoryLedger::destroyedWhileLoadingReturns()
         QTest::qWait(100);
         QCOMPARE(handedOver, before);
     }
+// Two pages that overlap in time: each page's own balances are true in page
+// order only; the chart shows what the folder holds at the end of each day.
+void TestHistoryLedger::chartBalanceIsTheDaysTotal()
+{
+    QTemporaryDir dir;
+    savePage(dir.filePath(QStringLiteral("OldPage1.cbk")),
+             pageTexts(QStringLiteral("100"), {{{}, QStringLiteral("3/1/2026"), QStringLiteral("a"), QStringLiteral("10"), {}, {}},
+                                               {{}, QStringLiteral("3/20/2026"), QStringLiteral("b"), QStringLiteral("10"), {}, {}}}));
+    savePage(dir.filePath(QStringLiteral("OldPage2.cbk")),
+             pageTexts(QStringLiteral("80"), {{{}, QStringLiteral("3/10/2026"), QStringLiteral("c"), QStringLiteral("5"), {}, {}},
+                                              {{}, QStringLiteral("3/10/2026"), QStringLiteral("d"), QStringLiteral("5"), {}, {}},
+                                              {{}, QStringLiteral("3/25/2026"), QStringLiteral("e"), {}, QStringLiteral("700"), {}}}));
+    const HistoryLedger ledger = readFolder(dir.path());
+    const BalanceChartData data = chartDataOf(ledger, ledger.select({}), {});
+    QVector<QPair<QDate, double>> points;
+    for (const BalanceChartPoint &point : data.points)
+        points.append({point.date, point.balance});
+    const QVector<QPair<QDate, double>> expected {{QDate(2026, 3, 1), 90},  {QDate(2026, 3, 10), 80},
+                                                  {QDate(2026, 3, 10), 80}, {QDate(2026, 3, 20), 70},
+                                                  {QDate(2026, 3, 25), 770}};
+    QCOMPARE(points, expected);
 }
 
 QUILLANE_TEST_MAIN(TestHistoryLedger)

@@ -36,6 +36,12 @@ private slots:
     void chainBreakGivesBothFigures();
     void unreadableFilesAreNamed_data();
     void unreadableFilesAreNamed();
+    void datesWithoutYear_data();
+    void datesWithoutYear();
+    void pageWithoutWholeDateFollowsAnother_data();
+    void pageWithoutWholeDateFollowsAnother();
+    void overlappingPagesAreListed_data();
+    void overlappingPagesAreListed();
 };
 
 void TestPageSequence::oneRow_data()
@@ -63,12 +69,18 @@ void TestPageSequence::oneRow_data()
         << "the page shows the balance 98.50, but the rows add up to 99.00";
     QTest::newRow("no balance shown") << TestRow {{}, "3/1/2026", "x", "1", {}, QString(), true} << 1 << 0
                                       << "-1.00" << "no balance shown; 99.00 is used";
-    QTest::newRow("unreadable date") << TestRow {{}, "soon", "x", "1", {}, {}} << 1 << 0 << "-1.00"
+    // With no other date on the page nor a page before it, the row cannot be
+    // dated: it is named, never put on the file's date or in 1970.
+    QTest::newRow("unreadable date") << TestRow {{}, "soon", "x", "1", {}, {}} << 0 << 1 << ""
                                      << "the date \"soon\" is not a date";
+    QTest::newRow("unreadable date, nothing else") << TestRow {{}, "soon", "x", "1", {}, {}} << 0 << 1 << ""
+                                                   << "no date can be worked out";
     QTest::newRow("date in the other order") << TestRow {{}, "25/12/2026", "x", "1", {}, {}} << 1 << 0 << "-1.00"
-                                             << "the date \"25/12/2026\" reads only day first (2026-12-25)";
-    QTest::newRow("no date anywhere") << TestRow {{}, {}, "x", "1", {}, {}} << 1 << 0 << "-1.00"
-                                      << "no row of the page has a date";
+                                             << "the date \"25/12/2026\" reads only day first: read as 2026-12-25";
+    QTest::newRow("no date anywhere") << TestRow {{}, {}, "x", "1", {}, {}} << 0 << 1 << ""
+                                      << "no date can be worked out";
+    QTest::newRow("no year and nothing to take one from") << TestRow {{}, "3/1", "x", "1", {}, {}} << 0 << 1 << ""
+                                                          << "the date \"3/1\" has no year";
 }
 
 void TestPageSequence::oneRow()
@@ -192,6 +204,133 @@ void TestPageSequence::unreadableFilesAreNamed()
     QVERIFY(!history.ok());
     QVERIFY2(history.error().startsWith(file.fileName()), qPrintable(history.error()));
     QVERIFY2(history.error().contains(message), qPrintable(history.error()));
+}
+
+Q_DECLARE_METATYPE(QVector<QDate>)
+
+namespace {
+
+TestRow paymentOn(const QString &date)
+{
+    return {{}, date, QStringLiteral("x"), QStringLiteral("1"), {}, {}};
+}
+
+QVector<QDate> datesOf(const PageTransactions &page)
+{
+    QVector<QDate> dates;
+    for (const RegisterTransaction &transaction : page.transactions)
+        dates.append(transaction.date);
+    return dates;
+}
+
+} // namespace
+
+void TestPageSequence::datesWithoutYear_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QVector<QDate>>("dates");
+    QTest::addColumn<QString>("problem"); // part of the problems; empty: none
+    QTest::newRow("across New Year") << QStringList {"12/27/2025", "12/28", "1/3"}
+                                     << QVector<QDate> {{2025, 12, 27}, {2025, 12, 28}, {2026, 1, 3}} << "";
+    QTest::newRow("on through the year") << QStringList {"12/27/2025", "1/3", "3/1", "6/1", "9/1"}
+                                         << QVector<QDate> {{2025, 12, 27}, {2026, 1, 3}, {2026, 3, 1}, {2026, 6, 1},
+                                                            {2026, 9, 1}}
+                                         << "";
+    QTest::newRow("a late entry stays in its year")
+        << QStringList {"3/20/2026", "3/5"} << QVector<QDate> {{2026, 3, 20}, {2026, 3, 5}}
+        << "row 2: the date 2026-03-05 is earlier than the row above (2026-03-20)";
+    QTest::newRow("above the first whole date") << QStringList {"12/30", "1/2/2026"}
+                                                << QVector<QDate> {{2025, 12, 30}, {2026, 1, 2}} << "";
+    QTest::newRow("leap day in reach") << QStringList {"2/20/2028", "2/29"}
+                                       << QVector<QDate> {{2028, 2, 20}, {2028, 2, 29}} << "";
+    QTest::newRow("leap day out of reach")
+        << QStringList {"2/20/2026", "2/29"} << QVector<QDate> {{2026, 2, 20}, {2026, 2, 20}}
+        << "row 2: the date \"2/29\" has no year, and that day is not within six months of 2026-02-20";
+    QTest::newRow("reads in one order only") << QStringList {"12/27/2025", "28/12"}
+                                             << QVector<QDate> {{2025, 12, 27}, {2025, 12, 28}}
+                                             << "row 2: the date \"28/12\" reads only day first";
+}
+
+void TestPageSequence::datesWithoutYear()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QVector<QDate>, dates);
+    QFETCH(QString, problem);
+    QVector<TestRow> rows;
+    for (const QString &date : typed)
+        rows.append(paymentOn(date));
+    const PageReading reading = PageReader::read(pageTexts(QStringLiteral("100"), rows), QStringLiteral("P"), monthFirst());
+    QCOMPARE(datesOf(reading.page), dates);
+    const QString problems = problemTexts(reading.problems);
+    if (problem.isEmpty())
+        QVERIFY2(problems.isEmpty(), qPrintable(problems));
+    else
+        QVERIFY2(problems.contains(problem), qPrintable(problems));
+}
+
+void TestPageSequence::pageWithoutWholeDateFollowsAnother_data()
+{
+    QTest::addColumn<QString>("startingBalance"); // of the page without a whole date, named B.cbk
+    QTest::addColumn<QVector<QDate>>("dates");
+    // A.cbk (12/20/2025, ends at 99) and Z.cbk (6/10/2026, ends at 499).
+    QTest::newRow("follows the page it starts from") << "499" << QVector<QDate> {{2026, 6, 30}, {2026, 7, 2}};
+    QTest::newRow("else the page before by name") << "7" << QVector<QDate> {{2025, 12, 30}, {2026, 1, 2}};
+}
+
+void TestPageSequence::pageWithoutWholeDateFollowsAnother()
+{
+    QFETCH(QString, startingBalance);
+    QFETCH(QVector<QDate>, dates);
+    QTemporaryDir dir;
+    savePage(dir.filePath(QStringLiteral("A.cbk")), pageTexts(QStringLiteral("100"), {paymentOn(QStringLiteral("12/20/2025"))}));
+    savePage(dir.filePath(QStringLiteral("Z.cbk")), pageTexts(QStringLiteral("500"), {paymentOn(QStringLiteral("6/10/2026"))}));
+    const bool fromZ = startingBalance == QLatin1String("499");
+    savePage(dir.filePath(QStringLiteral("B.cbk")),
+             pageTexts(startingBalance, {paymentOn(fromZ ? QStringLiteral("6/30") : QStringLiteral("12/30")),
+                                         paymentOn(fromZ ? QStringLiteral("7/2") : QStringLiteral("1/2")), paymentOn({})}));
+    const PageSequence history = PageSequence::scan(collectPageSources({dir.path()}).sources, monthFirst());
+    QVERIFY(history.ok());
+    int index = -1;
+    for (int i = 0; i < history.pages().size(); ++i)
+        if (history.pages().at(i).source.name == QLatin1String("B.cbk"))
+            index = i;
+    QVERIFY(index >= 0);
+    QString error;
+    const PageReading reading = history.readPage(index, &error);
+    QCOMPARE(error, QString());
+    // The third row has no date at all: it takes the one above it.
+    QCOMPARE(datesOf(reading.page), (QVector<QDate> {dates.at(0), dates.at(1), dates.at(1)}));
+    QCOMPARE(history.pages().at(index).firstDate, dates.at(0));
+    const QString problems = problemTexts(history.problems());
+    QVERIFY2(!problems.contains(QStringLiteral("has no year")), qPrintable(problems));
+}
+
+void TestPageSequence::overlappingPagesAreListed_data()
+{
+    QTest::addColumn<QString>("secondPageDate"); // B.cbk's first row; A.cbk runs 3/1..3/20/2026
+    QTest::addColumn<bool>("overlap");
+    QTest::newRow("later page starts before the first ends") << "3/10/2026" << true;
+    QTest::newRow("later page starts the day the first ends") << "3/20/2026" << false;
+    QTest::newRow("later page starts after") << "3/21/2026" << false;
+}
+
+void TestPageSequence::overlappingPagesAreListed()
+{
+    QFETCH(QString, secondPageDate);
+    QFETCH(bool, overlap);
+    QTemporaryDir dir;
+    savePage(dir.filePath(QStringLiteral("A.cbk")),
+             pageTexts(QStringLiteral("100"), {paymentOn(QStringLiteral("3/1/2026")), paymentOn(QStringLiteral("3/20/2026"))}));
+    savePage(dir.filePath(QStringLiteral("B.cbk")),
+             pageTexts(QStringLiteral("98"), {paymentOn(secondPageDate), paymentOn(QStringLiteral("3/25/2026"))}));
+    const PageSequence history = PageSequence::scan(collectPageSources({dir.path()}).sources, monthFirst());
+    QVERIFY(history.ok());
+    const QString problems = problemTexts(history.problems());
+    QCOMPARE(problems.contains(QStringLiteral("A.cbk: its rows run to 2026-03-20, but B.cbk, which follows it, has rows "
+                                              "from %1")
+                                   .arg(QDate::fromString(secondPageDate, QStringLiteral("M/d/yyyy")).toString(Qt::ISODate))),
+             overlap);
+    QVERIFY2(overlap || problems.isEmpty(), qPrintable(problems));
 }
 
 QUILLANE_TEST_MAIN(TestPageSequence)

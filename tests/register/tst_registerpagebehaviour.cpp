@@ -1,4 +1,5 @@
 // The register page's live rules, driven through the real widgets.
+#include "pages/DateReading.h"
 #include "common/Clock.h"
 #include "register/RegisterFieldTints.h"
 #include "fieldfile/RegisterGrid.h"
@@ -115,6 +116,8 @@ private slots:
     void dateDoubleClickLeavesNoHighlightBehind();
     void todayShowsWholeInTheDateField_data();
     void todayShowsWholeInTheDateField();
+    void clickedDateReadsBackAsTheSameDay_data();
+    void clickedDateReadsBackAsTheSameDay();
 
 private:
     std::unique_ptr<frmCheck2> m_page;
@@ -506,6 +509,36 @@ void TestRegisterPageBehaviour::todayShowsWholeInTheDateField()
     QVERIFY2(right >= 0, "no date shown");
     QVERIFY2(left > edge && right < image.width() - 1 - edge,
         qPrintable(QString("%1 spans %2..%3 of %4").arg(text).arg(left).arg(right).arg(image.width())));
+}
+
+void TestRegisterPageBehaviour::clickedDateReadsBackAsTheSameDay_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QDate>("day");
+    // "C" is what Qt makes of C.UTF-8, Debian's locale when none is set up.
+    for (const char *locale : {"C", "en_US", "en_GB", "de_DE"}) {
+        QTest::addRow("%s, 2 March", locale) << locale << QDate(2026, 3, 2);
+        QTest::addRow("%s, 14 December", locale) << locale << QDate(2026, 12, 14);
+    }
+}
+
+// What the date click writes, export and the history read back as that day
+// in the order they take from the same locale.
+void TestRegisterPageBehaviour::clickedDateReadsBackAsTheSameDay()
+{
+    QFETCH(QString, locale);
+    QFETCH(QDate, day);
+    setTodayForTesting(day);
+    QLocale::setDefault(QLocale(locale));
+    QLineEdit *date = edit(*m_page, RegisterGrid::field(3, RegisterGrid::Column::Date));
+    click(date);
+    const DateOrder order = dateOrderOf(QLocale());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setTodayForTesting(QDate(2024, 3, 5));
+
+    const DateReading reading = readDate(date->text(), order, QLocale(locale));
+    QVERIFY2(reading.kind == DateReading::Kind::Readable, qPrintable(date->text() + QLatin1Char(' ') + reading.reason));
+    QCOMPARE(reading.date, day);
 }
 
 QUILLANE_TEST_MAIN(TestRegisterPageBehaviour)
