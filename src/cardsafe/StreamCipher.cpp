@@ -54,6 +54,23 @@ struct WipedState {
     ~WipedState() { sodium_memzero(&state, sizeof state); }
 };
 
+// Whether a sealed chunk that did not open was cut short: it is shorter than
+// any chunk, or its tag byte opens to "more follows" though nothing does.
+// The tag byte is the first of the chunk, sealed with the stream's keystream
+// at block 1 (as crypto_secretstream_xchacha20poly1305_pull opens it); a
+// wrong key opens it to "more follows" once in 256.
+bool cutShort(const State &state, const unsigned char *piece, qint64 size)
+{
+    if (size < kTagBytes + 1)
+        return true;
+    unsigned char block[64] = {};
+    block[0] = piece[0];
+    crypto_stream_chacha20_ietf_xor_ic(block, block, sizeof block, state.nonce, 1U, state.k);
+    const bool more = block[0] == crypto_secretstream_xchacha20poly1305_TAG_MESSAGE;
+    sodium_memzero(block, sizeof block);
+    return more;
+}
+
 // Reads the input in batches, one batch ahead so that each knows whether it
 // is the last, hands each to transform (which fills an output buffer and says
 // how much) and queues the result to be written while the next batch is
@@ -158,8 +175,12 @@ StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const 
                         nullptr, &tag, batch + at, std::size_t(piece),
                         first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
                         first ? std::size_t(headerBytes.size()) : 0)
-                    != 0)
+                    != 0) {
+                    // A failed pull leaves the state as it was: the tag byte can still be opened.
+                    if (lastPiece && cutShort(stream.state, batch + at, piece))
+                        return Status::Incomplete;
                     return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
+                }
                 const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
                 if (finalTag && !lastPiece)
                     return Status::DataAfterEnd;

@@ -1,11 +1,11 @@
 #include "export/ExportRun.h"
 
+#include "export/ExportOutput.h"
 #include "fieldfile/WholeFileWrite.h"
 
 #include <QIODevice>
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace quillane {
 namespace {
@@ -58,23 +58,6 @@ QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt,
     return {};
 }
 
-// Written whole or not at all: on any failure the file is left as it was.
-QString writeAtomically(const QString &fileName, const std::function<QString(QIODevice &)> &write)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    const QString error = write(file);
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    return {};
-}
-
-
 } // namespace
 
 ExportSummary ExportRun::summaryOf(const PageSequence &history)
@@ -103,7 +86,10 @@ QString ExportRun::write(const PageSequence &history, ExportFormat format, QIODe
 QString ExportRun::writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
                                  const Progress &progress)
 {
-    return writeAtomically(fileName, [&](QIODevice &file) { return write(history, format, file, progress); });
+    const int total = int(history.pages().size());
+    return ExportOutput::write(
+        fileName, history.inputFiles(), [&](QIODevice &file) { return write(history, format, file, progress); },
+        [&] { return !progress || progress(0, total); });
 }
 
 ExportSummary ExportRun::summaryOf(const QVector<PageTransactions> &pages)
@@ -120,7 +106,11 @@ ExportSummary ExportRun::summaryOf(const QVector<PageTransactions> &pages)
 QString ExportRun::writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName)
 {
     const PageAt pageAt = [&pages](int index, QString *) -> std::optional<PageTransactions> { return pages.at(index); };
-    return writeAtomically(fileName, [&](QIODevice &file) {
+    QStringList inputs;
+    for (const PageTransactions &page : pages)
+        if (!page.filePath.isEmpty())
+            inputs.append(page.filePath);
+    return ExportOutput::write(fileName, inputs, [&](QIODevice &file) {
         return writeEach(summaryOf(pages), int(pages.size()), pageAt, format, file, {});
     });
 }

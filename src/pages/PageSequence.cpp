@@ -1,13 +1,16 @@
 #include "pages/PageSequence.h"
 
+#include <QDir>
+
 namespace quillane {
 namespace {
 
-PageReading readSource(const PageSource &source, const PageReader::Options &options, QString *error)
+PageReading readSource(const PageSource &source, const PageReader::Options &options, QString *error,
+                       QString *reason = nullptr)
 {
     if (source.texts)
         return PageReader::read(*source.texts, source.name, options);
-    return PageReader::readFile(source.filePath, source.name, options, error);
+    return PageReader::readFile(source.filePath, source.name, options, error, reason);
 }
 
 } // namespace
@@ -31,13 +34,20 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
     history.m_options = options;
     QVector<PageSummary> summaries;
     QVector<QVector<PageProblem>> problems;
+    history.m_inputFiles = filesOf(sources);
     for (int i = 0; i < sources.size(); ++i) {
         if (progress && !progress(i, int(sources.size()))) {
             history.m_error = QStringLiteral("stopped before every page was read");
             return history;
         }
         QString error;
-        PageReading reading = readSource(sources.at(i), options, &error);
+        QString reason;
+        PageReading reading = readSource(sources.at(i), options, &error, &reason);
+        if (!error.isEmpty() && sources.at(i).inFolder) {
+            history.m_leftOut.append({QDir::toNativeSeparators(sources.at(i).filePath), 0,
+                                      QStringLiteral("%1; left out").arg(reason)});
+            continue;
+        }
         if (!error.isEmpty()) {
             history.m_error = error;
             return history;
@@ -65,7 +75,7 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
 
 QVector<PageProblem> PageSequence::problems() const
 {
-    QVector<PageProblem> all;
+    QVector<PageProblem> all = m_leftOut;
     for (const QVector<PageProblem> &page : m_pageProblems)
         all += page;
     for (const ChainBreak &chainBreak : m_chainBreaks)
