@@ -96,9 +96,9 @@ void TestExportDialog::init()
 
 void TestExportDialog::cleanup()
 {
-    if (m_boxes)
-        QVERIFY2(m_boxes->unexpected().isEmpty(), qPrintable(m_boxes->unexpected().first().text));
+    const QList<MessageBoxAnswerer::Seen> unexpected = m_boxes ? m_boxes->unexpected() : QList<MessageBoxAnswerer::Seen>();
     m_boxes.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.value(0).text));
     m_app.reset();
 }
 
@@ -313,7 +313,11 @@ void TestExportDialog::asksBeforeReplacingAFile()
         if (!replaced) {
             QTRY_VERIFY(!export_->exportStatus->text().isEmpty());
             status = export_->exportStatus->text();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            // The question gone, the user comes back to the dialog and closes it.
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == dialog ? focused : dialog, Qt::Key_Escape);
         }
     });
     openExportFromMenu();
