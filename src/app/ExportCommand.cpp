@@ -2,6 +2,7 @@
 
 #include "app/CommandArguments.h"
 #include "app/CommandOutput.h"
+#include "export/ExportOutput.h"
 #include "export/ExportRun.h"
 
 #include <QFile>
@@ -79,7 +80,16 @@ int runExportCommand(const QStringList &arguments, std::FILE *out, std::FILE *er
 
     PageReader::Options options;
     options.dateOrder = parsed.dateOrder.value_or(dateOrderOf(options.locale));
-    const PageSequence sequence = PageSequence::scanPaths(parsed.paths, options);
+    const PageSourceList sources = collectPageSources(parsed.paths);
+    if (!sources.error.isEmpty())
+        return commandFailure(err, sources.error);
+    if (!parsed.output.isEmpty()) {
+        // Refused before a page is read: no reason to read 10,000 pages first.
+        const ExportOutput output = ExportOutput::inspect(parsed.output, filesOf(sources.sources));
+        if (output.way() == ExportOutput::Way::Refused)
+            return commandFailure(err, output.error());
+    }
+    const PageSequence sequence = PageSequence::scan(sources.sources, options);
     if (!sequence.ok())
         return commandFailure(err, sequence.error());
 

@@ -8,6 +8,7 @@
 #include "booklet/ShapeControl.h"
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "fieldfile/SavedFileKind.h"
 #include "printing/PrintClient.h"
 #include "printing/PrinterSelection.h"
 #include "shell/CommonDialog.h"
@@ -21,7 +22,7 @@
 
 namespace quillane {
 namespace {
-const QString kOffsetKey = QStringLiteral("Name1");
+const QString kOffsetKey = NamedFieldSet::nameKey(kCalibrationFieldNumber);
 } // namespace
 
 void BookletPage::createMenus()

@@ -7,6 +7,7 @@
 #include "cardsafe/frmmainFileEncript.h"
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
+#include "fieldfile/SavedFileKind.h"
 #include "printing/PrintClient.h"
 #include "shell/CommonDialog.h"
 
@@ -21,6 +22,9 @@ namespace quillane {
 namespace {
 
 using namespace cardtexts;
+
+// Other parts of the program tell a card table by its cells.
+static_assert(cardlayout::kCellCount == kCardTableFieldCount);
 
 QStringList cardKeys()
 {

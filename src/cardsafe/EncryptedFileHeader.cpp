@@ -1,11 +1,20 @@
 #include "cardsafe/EncryptedFileHeader.h"
 
+#include "fieldfile/SavedFileKind.h"
+
 #include <QFile>
 
 #include <cstring>
 
 namespace quillane {
 namespace {
+// Other parts of the program tell an encrypted file by its magic.
+constexpr bool sameMagic(const char *a, const char *b, int size)
+{
+    return size == 0 || (*a == *b && sameMagic(a + 1, b + 1, size - 1));
+}
+static_assert(EncryptedFileHeader::kMagicSize == kEncryptedFileMagicSize
+              && sameMagic(EncryptedFileHeader::kMagic, kEncryptedFileMagic, kEncryptedFileMagicSize));
 constexpr int kVersionAt = EncryptedFileHeader::kMagicSize;
 constexpr int kKdfAt = kVersionAt + 1;
 constexpr int kOpsAt = kKdfAt + 1;

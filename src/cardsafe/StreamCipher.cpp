@@ -158,8 +158,15 @@ StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const 
                         nullptr, &tag, batch + at, std::size_t(piece),
                         first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
                         first ? std::size_t(headerBytes.size()) : 0)
-                    != 0)
+                    != 0) {
+                    // No chunk is shorter than its tag: the file was cut. A
+                    // chunk cut inside its body cannot be told from a changed
+                    // one (or, the first, from a wrong key) without the file's
+                    // length, which the format does not keep.
+                    if (piece <= kTagBytes)
+                        return Status::Incomplete;
                     return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
+                }
                 const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
                 if (finalTag && !lastPiece)
                     return Status::DataAfterEnd;

@@ -39,7 +39,7 @@ public:
         WriteFailed,
         FirstChunkRefused, // wrong key, or header or first chunk changed
         LaterChunkRefused, // right key, content changed after the first chunk
-        Incomplete, // the stream ends before its final chunk
+        Incomplete, // the stream ends before its final chunk, or inside a chunk that was not the final one
         DataAfterEnd, // bytes follow the final chunk
     };
 

@@ -1,6 +1,8 @@
 #include "export/ExportDialog.h"
 
+#include "common/MessageBoxes.h"
 #include "export/DateOrderSetting.h"
+#include "export/ExportOutput.h"
 #include "export/ExportRun.h"
 
 #include <QButtonGroup>
@@ -178,10 +180,13 @@ void ExportDialog::startExport()
         exportStatus->setText(error);
         return;
     }
-    if (exportFileName->text().trimmed().isEmpty()) {
+    const QString fileName = exportFileName->text().trimmed();
+    if (fileName.isEmpty()) {
         exportStatus->setText(QStringLiteral("Name the file to write."));
         return;
     }
+    if (!outputAccepted(fileName, sources))
+        return;
     PageReader::Options options;
     options.dateOrder = DateOrder(exportDateOrder->currentData().toInt());
     exportStatus->setText(QStringLiteral("Reading %1 page(s)\u2026").arg(sources.size()));
@@ -201,6 +206,26 @@ void ExportDialog::startExport()
             m_history = history;
             scanFinished();
         });
+}
+
+bool ExportDialog::outputAccepted(const QString &fileName, const QVector<PageSource> &sources)
+{
+    QStringList inputs = filesOf(sources);
+    if (!m_pageFile.isEmpty())
+        inputs.append(m_pageFile); // the page on screen stands for its file
+    const ExportOutput output = ExportOutput::inspect(fileName, inputs);
+    if (output.way() == ExportOutput::Way::Refused) {
+        exportStatus->setText(QStringLiteral("Nothing was written: %1").arg(output.error()));
+        return false;
+    }
+    if (output.way() == ExportOutput::Way::ReplaceFile
+        && !askYesNo(this, QStringLiteral("%1 already exists.\nReplace it with the export?")
+                               .arg(QDir::toNativeSeparators(fileName)),
+                     windowTitle(), QMessageBox::Warning)) {
+        exportStatus->setText(QStringLiteral("Nothing was written."));
+        return false;
+    }
+    return true;
 }
 
 void ExportDialog::scanFinished()
@@ -249,6 +274,16 @@ void ExportDialog::writeFinished(const QString &error)
         exportStatus->setText(QStringLiteral("Nothing was written: %1").arg(error));
         return;
     }
+    const QVector<PageSummary> &pages = m_history->pages();
+    int transactions = 0;
+    for (const PageSummary &page : pages)
+        transactions += page.transactionCount;
+    showMessage(this,
+                QStringLiteral("%1 transaction(s) from %2 page(s) were exported to %3")
+                    .arg(transactions)
+                    .arg(pages.size())
+                    .arg(QDir::toNativeSeparators(QFileInfo(m_writtenFile).absoluteFilePath())),
+                windowTitle(), QMessageBox::Information);
     accept();
 }
 

@@ -58,6 +58,9 @@ private:
     void formatChanged();
     void chooseFolder();
     void startExport();
+    // Whether fileName may be written: never one of the pages or a file
+    // this program saves; an existing file only once the user says so.
+    bool outputAccepted(const QString &fileName, const QVector<PageSource> &sources);
     void scanFinished();
     void writeFinished(const QString &error);
     bool confirmProblems(const QVector<PageProblem> &problems);

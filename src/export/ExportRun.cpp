@@ -1,5 +1,6 @@
 #include "export/ExportRun.h"
 
+#include "export/ExportOutput.h"
 #include "export/OfxWriter.h"
 #include "export/TransactionIds.h"
 #include "fieldfile/WholeFileWrite.h"
@@ -7,7 +8,6 @@
 #include <QIODevice>
 #include <QDir>
 #include <QLocale>
-#include <QSaveFile>
 
 namespace quillane {
 namespace {
@@ -68,23 +68,6 @@ QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt,
     return {};
 }
 
-// Written whole or not at all: on any failure the file is left as it was.
-QString writeAtomically(const QString &fileName, const std::function<QString(QIODevice &)> &write)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    const QString error = write(file);
-    if (!error.isEmpty()) {
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return QStringLiteral("%1: cannot be written: %2").arg(QDir::toNativeSeparators(fileName), file.errorString());
-    return {};
-}
-
-
 } // namespace
 
 ExportSummary ExportRun::summaryOf(const PageSequence &history)
@@ -117,7 +100,10 @@ QString ExportRun::write(const PageSequence &history, ExportFormat format, QIODe
 QString ExportRun::writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
                                  const Progress &progress)
 {
-    return writeAtomically(fileName, [&](QIODevice &file) { return write(history, format, file, progress); });
+    const int total = int(history.pages().size());
+    return ExportOutput::write(
+        fileName, history.inputFiles(), [&](QIODevice &file) { return write(history, format, file, progress); },
+        [&] { return !progress || progress(0, total); });
 }
 
 ExportSummary ExportRun::summaryOf(const QVector<PageTransactions> &pages)
@@ -135,11 +121,12 @@ QString ExportRun::writePagesFile(const QVector<PageTransactions> &pages, Export
                                   const PageReader::Options &options)
 {
     const PageAt pageAt = [&pages](int index, QString *) -> std::optional<PageTransactions> { return pages.at(index); };
-    QStringList pageFiles;
+    QStringList inputs;
     for (const PageTransactions &page : pages)
-        pageFiles.append(page.filePath);
-    const std::unique_ptr<ExportWriter> writer = writerFor(format, pageFiles, options);
-    return writeAtomically(fileName, [&](QIODevice &file) {
+        if (!page.filePath.isEmpty())
+            inputs.append(page.filePath);
+    const std::unique_ptr<ExportWriter> writer = writerFor(format, inputs, options);
+    return ExportOutput::write(fileName, inputs, [&](QIODevice &file) {
         return writeEach(summaryOf(pages), int(pages.size()), pageAt, *writer, file, {});
     });
 }

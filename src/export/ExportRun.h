@@ -18,8 +18,9 @@ public:
     static ExportSummary summaryOf(const PageSequence &history);
     static QString write(const PageSequence &history, ExportFormat format, QIODevice &output,
                          const Progress &progress = {});
-    // The same into a file, replaced atomically: on any failure the file is
-    // left as it was and nothing half-written remains.
+    // The same into a file (see ExportOutput): a file is replaced whole or
+    // left as it was; a pipe or device is written into; one of the pages
+    // read, or a file this program saved, is refused.
     static QString writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
                              const Progress &progress = {});
 

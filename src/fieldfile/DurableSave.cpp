@@ -30,7 +30,9 @@ QString commitDurably(QSaveFile &file)
 {
     if (!file.commit())
         return saveFailureReason(file);
-    const QString reason = syncFolderOf(file.fileName());
+    // Saved through a link, the new file is in the folder of the link's target.
+    const QString saved = QFileInfo(file.fileName()).canonicalFilePath();
+    const QString reason = syncFolderOf(saved.isEmpty() ? file.fileName() : saved);
     return reason.isEmpty() ? QString() : replacedButNotOnDisk(reason);
 }
 

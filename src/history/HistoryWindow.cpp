@@ -12,6 +12,7 @@
 #include "history/HistoryTotalsModel.h"
 #include "history/LocaleAmount.h"
 #include "shell/CommonDialog.h"
+#include "shell/SettingsFile.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,7 +29,6 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScrollBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -42,11 +42,6 @@ namespace {
 constexpr char kGeometryKey[] = "History/geometry";
 constexpr char kExportFilter[] = "CSV for spreadsheets (*.csv)|*.csv|OFX for banking programs (*.ofx)|*.ofx|"
                                  "QIF (*.qif)|*.qif|Journal for hledger and ledger (*.journal)|*.journal";
-
-QSettings settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
-}
 
 std::optional<ExportFormat> formatOfFile(const QString &fileName)
 {
@@ -149,7 +144,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     connect(m_table, &HistoryTableModel::selectionChanged, this, &HistoryWindow::rowsChanged);
 
     resize(1000, 650);
-    restoreGeometry(settings().value(QString::fromLatin1(kGeometryKey)).toByteArray());
+    restoreGeometry(applicationSettings().value(QString::fromLatin1(kGeometryKey)).toByteArray());
     rowsChanged();
 }
 
@@ -476,8 +471,8 @@ void HistoryWindow::exportShown()
 
 void HistoryWindow::closeEvent(QCloseEvent *event)
 {
-    QSettings store = settings();
-    store.setValue(QString::fromLatin1(kGeometryKey), saveGeometry());
+    // Nowhere to say so as the window closes: a size not kept is only a size.
+    storeSetting(QString::fromLatin1(kGeometryKey), saveGeometry());
     QMainWindow::closeEvent(event);
 }
 

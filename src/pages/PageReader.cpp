@@ -5,11 +5,15 @@
 #include "fieldfile/RegisterFieldLimits.h"
 #include "fieldfile/RegisterGrid.h"
 #include "pages/TextExcerpt.h"
+#include "fieldfile/SavedFileKind.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace quillane {
 namespace {
@@ -260,39 +264,69 @@ PageReading PageReader::read(const QStringList &texts, const QString &name, cons
 
 PageFileTexts PageReader::loadTexts(const QString &filePath)
 {
+    const auto notRead = [&filePath](const QString &reason) {
+        return PageFileTexts {std::nullopt, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(filePath), reason),
+                              reason};
+    };
     const QFileInfo info(filePath);
-    const QString shown = QDir::toNativeSeparators(filePath);
+    if (info.isSymLink() && !info.exists()) {
+        const QByteArray name = QFile::encodeName(filePath);
+        struct stat target {};
+        if (::stat(name.constData(), &target) != 0 && errno == ELOOP)
+            return notRead(QStringLiteral("is a link that leads round in a loop"));
+        return notRead(QStringLiteral("is a link to nothing: %1 does not exist")
+                           .arg(QDir::toNativeSeparators(info.symLinkTarget())));
+    }
     if (!info.exists())
-        return {std::nullopt, QStringLiteral("%1: no such file").arg(shown)};
+        return notRead(QStringLiteral("no such file"));
     if (info.isDir())
-        return {std::nullopt, QStringLiteral("%1: is a folder, not a page file").arg(shown)};
+        return notRead(QStringLiteral("is a folder, not a page file"));
     if (!info.isFile())
-        return {std::nullopt, QStringLiteral("%1: is not a regular file (a pipe or a device?)").arg(shown)};
+        return notRead(QStringLiteral("is not a regular file (a pipe or a device?)"));
     if (!info.isReadable())
-        return {std::nullopt, QStringLiteral("%1: cannot be read (permission denied)").arg(shown)};
+        return notRead(QStringLiteral("cannot be read (permission denied)"));
     const FieldFileLoadResult loaded = NamedFieldFile::load(filePath, RegisterFieldLimits::largestPageFileSize());
     if (loaded.isTooLarge())
-        return {std::nullopt, QStringLiteral("%1: is too large to be a register page: %2").arg(shown, loaded.errorText())};
-    if (!loaded.ok())
-        return {std::nullopt, QStringLiteral("%1: is not a register page (%2); an encrypted file must be decrypted first")
-                                  .arg(shown, loaded.errorText())};
+        return notRead(QStringLiteral("is too large to be a register page: %1").arg(loaded.errorText()));
+    if (loaded.isUnreadable())
+        return notRead(QStringLiteral("cannot be read: %1").arg(loaded.errorText()));
+    if (!loaded.ok()) {
+        switch (savedFileKindOf(filePath)) {
+        case SavedFileKind::Encrypted:
+            return notRead(QStringLiteral("is a file encrypted by the card safe, not a register page"));
+        case SavedFileKind::TooShort:
+            return notRead(QStringLiteral("is too short to be a page file (%1 bytes)").arg(info.size()));
+        case SavedFileKind::Other:
+            return notRead(QStringLiteral("is not a register page (%1)").arg(loaded.errorText()));
+        default:
+            return notRead(QStringLiteral("is a damaged page file (%1)").arg(loaded.errorText()));
+        }
+    }
     std::optional<QStringList> texts = loaded.set()->readEach(RegisterGrid::keyNames());
-    if (!texts)
-        return {std::nullopt,
-                QStringLiteral("%1: is not a register page: it lacks the page's %2 fields (a card table or a calibration file?)")
-                    .arg(shown)
-                    .arg(RegisterGrid::kFieldCount)};
-    if (const std::optional<int> field = RegisterFieldLimits::firstOverlongField(*texts))
-        return {std::nullopt, QStringLiteral("%1: is not a register page of this program: %2")
-                                  .arg(shown, RegisterFieldLimits::overlongText(*field, texts->at(*field - 1).size()))};
-    return {std::move(texts), {}};
+    if (texts) {
+        if (const std::optional<int> field = RegisterFieldLimits::firstOverlongField(*texts))
+            return notRead(QStringLiteral("is not a register page of this program: %1")
+                               .arg(RegisterFieldLimits::overlongText(*field, texts->at(*field - 1).size())));
+        return {std::move(texts), {}, {}};
+    }
+    switch (const SavedFileKind kind = savedFileKindOf(*loaded.set())) {
+    case SavedFileKind::CardTable:
+    case SavedFileKind::Calibration:
+        return notRead(QStringLiteral("is %1, not a register page").arg(savedFileKindName(kind)));
+    default:
+        return notRead(QStringLiteral("is not a register page: it lacks the page's %1 fields")
+                           .arg(RegisterGrid::kFieldCount));
+    }
 }
 
-PageReading PageReader::readFile(const QString &filePath, const QString &name, const Options &options, QString *error)
+PageReading PageReader::readFile(const QString &filePath, const QString &name, const Options &options, QString *error,
+                                 QString *reason)
 {
     const PageFileTexts file = loadTexts(filePath);
     if (!file.texts) {
         *error = file.error;
+        if (reason)
+            *reason = file.reason;
         return {};
     }
     PageReading reading = read(*file.texts, name, options);

@@ -23,6 +23,7 @@ struct PageReading {
 struct PageFileTexts {
     std::optional<QStringList> texts;
     QString error; // names the file and says why, ready to print
+    QString reason; // the same without the file's name
 };
 
 // Turns a register page's 225 field texts into transactions and notes, with
@@ -40,11 +41,15 @@ public:
 
     static PageReading read(const QStringList &texts, const QString &name, const Options &options);
 
-    // Reads a page file; a file that is not a register page says so.
+    // Reads a page file; a file that is not a register page says why, in
+    // words that tell a damaged page, a file too short to be one, an
+    // encrypted file, a card table, a calibration file, a link to nothing
+    // and a link that loops apart.
     static PageFileTexts loadTexts(const QString &filePath);
     // A page file read and turned into transactions. Error set (and nothing read) when the file is
     // not a page.
-    static PageReading readFile(const QString &filePath, const QString &name, const Options &options, QString *error);
+    static PageReading readFile(const QString &filePath, const QString &name, const Options &options, QString *error,
+                                QString *reason = nullptr);
 };
 
 } // namespace quillane

@@ -1,6 +1,7 @@
 #include "pages/PageSequence.h"
 
 #include <QCollator>
+#include <QDir>
 
 #include <algorithm>
 #include <numeric>
@@ -8,11 +9,12 @@
 namespace quillane {
 namespace {
 
-PageReading readSource(const PageSource &source, const PageReader::Options &options, QString *error)
+PageReading readSource(const PageSource &source, const PageReader::Options &options, QString *error,
+                       QString *reason = nullptr)
 {
     if (source.texts)
         return PageReader::read(*source.texts, source.name, options);
-    return PageReader::readFile(source.filePath, source.name, options, error);
+    return PageReader::readFile(source.filePath, source.name, options, error, reason);
 }
 
 QCollator numericNames()
@@ -101,13 +103,20 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
     QVector<PageSummary> summaries;
     QVector<QVector<PageProblem>> problems;
     QVector<bool> wantsReference;
+    history.m_inputFiles = filesOf(sources);
     for (int i = 0; i < sources.size(); ++i) {
         if (progress && !progress(i, int(sources.size()))) {
             history.m_error = QStringLiteral("stopped before every page was read");
             return history;
         }
         QString error;
-        PageReading reading = readSource(sources.at(i), options, &error);
+        QString reason;
+        PageReading reading = readSource(sources.at(i), options, &error, &reason);
+        if (!error.isEmpty() && sources.at(i).inFolder) {
+            history.m_leftOut.append({QDir::toNativeSeparators(sources.at(i).filePath), 0,
+                                      QStringLiteral("%1; left out").arg(reason)});
+            continue;
+        }
         if (!error.isEmpty()) {
             history.m_error = error;
             return history;
@@ -131,12 +140,14 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
         PageReader::Options withReference = options;
         withReference.referenceDate = summaries.at(reference).lastDate;
         QString error;
-        PageReading reading = readSource(sources.at(index), withReference, &error);
+        // Pages left out of a folder leave no summary: the summary holds its own source.
+        const PageSource source = summaries.at(index).source;
+        PageReading reading = readSource(source, withReference, &error);
         if (!error.isEmpty()) {
             history.m_error = error;
             return history;
         }
-        summaries[index] = summaryOf(sources.at(index), reading.page, withReference.referenceDate);
+        summaries[index] = summaryOf(source, reading.page, withReference.referenceDate);
         problems[index] = std::move(reading.problems);
     }
 
@@ -156,7 +167,7 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
 
 QVector<PageProblem> PageSequence::problems() const
 {
-    QVector<PageProblem> all;
+    QVector<PageProblem> all = m_leftOut;
     for (const QVector<PageProblem> &page : m_pageProblems)
         all += page;
     for (const ChainBreak &chainBreak : m_chainBreaks)

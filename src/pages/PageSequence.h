@@ -28,8 +28,10 @@ class PageSequence {
 public:
     using Progress = std::function<bool(int done, int total)>; // false stops the scan
 
-    // Reads every page once. Fails (error set) on the first page that cannot
-    // be read at all, or when progress asks to stop.
+    // Reads every page once. A page found in a folder that cannot be read is
+    // left out and listed among the problems with its reason; a page named
+    // on its own that cannot be read fails the scan (error set), as does
+    // progress asking to stop.
     static PageSequence scan(const QVector<PageSource> &sources, const PageReader::Options &options,
                             const Progress &progress = {});
     // The same for the page files and folders named (a folder stands for
@@ -40,8 +42,10 @@ public:
     QString error() const { return m_error; }
     const QVector<PageSummary> &pages() const { return m_pages; }
     const QVector<ChainBreak> &chainBreaks() const { return m_chainBreaks; }
-    // Every problem: rows first, page by page in order, then chain breaks,
-    // then pages that overlap in time with a page after them.
+    // Every file the export reads, pages left out included.
+    const QStringList &inputFiles() const { return m_inputFiles; }
+    // Every problem: the files left out, then rows, page by page in order,
+    // then chain breaks, then pages that overlap in time with a page after them.
     QVector<PageProblem> problems() const;
 
     // A page of the list read again (the error names the file if it changed
@@ -55,6 +59,8 @@ private:
     QVector<QVector<PageProblem>> m_pageProblems;
     QVector<ChainBreak> m_chainBreaks;
     QVector<PageProblem> m_overlaps;
+    QVector<PageProblem> m_leftOut;
+    QStringList m_inputFiles;
     QString m_error;
 };
 

@@ -15,7 +15,7 @@ PageSourceList collectPageSources(const QStringList &paths)
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString shown = QDir::toNativeSeparators(path);
-        if (!info.exists()) {
+        if (!info.exists() && !info.isSymLink()) {
             list.error = QStringLiteral("%1: no such file or folder").arg(shown);
             return list;
         }
@@ -31,9 +31,18 @@ PageSourceList collectPageSources(const QStringList &paths)
             return list;
         }
         for (const QString &page : pages)
-            list.sources.append({QFileInfo(page).fileName(), page, std::nullopt});
+            list.sources.append({QFileInfo(page).fileName(), page, std::nullopt, true});
     }
     return list;
+}
+
+QStringList filesOf(const QVector<PageSource> &sources)
+{
+    QStringList files;
+    for (const PageSource &source : sources)
+        if (!source.filePath.isEmpty())
+            files.append(source.filePath);
+    return files;
 }
 
 QStringList pageFilesIn(const QString &folder, QString *error)

@@ -1,56 +1,14 @@
 #include "shell/PasswordStore.h"
 
-#include "common/AppInfo.h"
-#include "fieldfile/DurableSave.h"
+#include "shell/SettingsFile.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSettings>
-#include <QTemporaryFile>
 
 #include <sodium.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillane {
 namespace {
 constexpr char kKey[] = "Settings/PassSet";
-
-QSettings settings()
-{
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
-}
-
-// The settings file holds the password hash: only its owner may read it,
-// whatever the umask. Created private before the first write, since a
-// replacing save keeps the mode of the file it replaces.
-void makeOwnerOnly(const QString &path)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    ::close(fd);
-}
-
-// QSettings only says that writing failed; a test write beside the file
-// brings out the system's reason ("No space left on device").
-QString whyNotWritable(const QString &path)
-{
-    QTemporaryFile probe(QFileInfo(path).absolutePath() + QStringLiteral("/.write-test-XXXXXX"));
-    if (!probe.open())
-        return probe.errorString();
-    const QByteArray block(4096, '\0');
-    if (probe.write(block) != block.size() || !probe.flush())
-        return probe.errorString();
-    return QStringLiteral("The file could not be replaced.");
-}
 
 bool isHashString(const QString &value)
 {
@@ -73,7 +31,7 @@ QString hashOf(const QString &password)
 
 QString PasswordStore::storedValue()
 {
-    return settings().value(QString::fromLatin1(kKey)).toString();
+    return applicationSettings().value(QString::fromLatin1(kKey)).toString();
 }
 
 bool PasswordStore::matches(const QString &typed) const
@@ -101,18 +59,9 @@ QString PasswordStore::store(const QString &password) const
     const QString hash = hashOf(password);
     if (!password.isEmpty() && hash.isEmpty())
         return QStringLiteral("The password could not be protected (out of memory).");
-    QSettings s = settings();
-    makeOwnerOnly(s.fileName());
-    s.setValue(QString::fromLatin1(kKey), hash);
-    s.sync();
-    makeOwnerOnly(s.fileName());
-    if (s.status() != QSettings::NoError)
-        return QStringLiteral("The password could not be saved to %1: %2")
-            .arg(s.fileName(), whyNotWritable(s.fileName()));
-    // QSettings renamed the new file into place; the folder makes it last.
-    if (const QString reason = syncFolderOf(s.fileName()); !reason.isEmpty())
-        return QStringLiteral("The password could not be saved to %1: %2")
-            .arg(s.fileName(), replacedButNotOnDisk(reason));
+    const SettingSave save = storeSetting(QString::fromLatin1(kKey), hash);
+    if (!save.reason.isEmpty())
+        return QStringLiteral("The password could not be saved to %1: %2").arg(save.fileName, save.reason);
     return {};
 }
 

@@ -10,6 +10,8 @@
 #include "cardsafe/FileCryptRun.h"
 #include "cardsafe/frmCheck4.h"
 #include "common/AppInfo.h"
+#include "export/ExportRun.h"
+#include "history/HistoryWindow.h"
 #include "register/PageRecoveryFile.h"
 #include "fieldfile/RegisterGrid.h"
 #include "register/frmCheck2.h"
@@ -36,7 +38,19 @@ using Kind = FileCall::Kind;
 
 namespace {
 
-enum class Save { Page, CardTable, Calibration, Encrypt, Decrypt, RecoveryCopy, RecoveryRemoval, Settings };
+enum class Save {
+    Page,
+    CardTable,
+    Calibration,
+    Encrypt,
+    Decrypt,
+    RecoveryCopy,
+    RecoveryRemoval,
+    Settings,
+    Export,
+    ExportThroughLink,
+    HistorySize,
+};
 
 // The folder a recorded open names: the folder itself for an unnamed
 // temporary file or a folder, else the folder holding the file.
@@ -206,6 +220,10 @@ void TestDurableSaves::saveIsSyncedThroughItsFolder_data()
     QTest::newRow("recovery copy, replacing") << Save::RecoveryCopy << true << false << true;
     QTest::newRow("recovery copy removed") << Save::RecoveryRemoval << true << true << false;
     QTest::newRow("settings (password)") << Save::Settings << true << false << true;
+    QTest::newRow("export, new file") << Save::Export << false << false << false;
+    QTest::newRow("export, replacing") << Save::Export << true << false << false;
+    QTest::newRow("export through a link to another folder") << Save::ExportThroughLink << true << false << false;
+    QTest::newRow("settings (history window size)") << Save::HistorySize << true << false << true;
 }
 
 void TestDurableSaves::saveIsSyncedThroughItsFolder()
@@ -323,6 +341,40 @@ std::optional<QString> TestDurableSaves::save(Save kind, bool replacing)
         else if (!copy.write(someCopy()).ok())
             return std::nullopt;
         return copy.path();
+    }
+    case Save::Export:
+    case Save::ExportThroughLink: {
+        const QString path = m_dir->filePath(kind == Save::Export ? "export.csv" : "elsewhere/export.csv");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        prepareFile(path, replacing);
+        QString written = path;
+        if (kind == Save::ExportThroughLink) {
+            written = m_dir->filePath("latest.csv");
+            QFile::link(path, written);
+        }
+        QStringList texts;
+        for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
+            texts.append(QString());
+        texts[RegisterGrid::field(1, RegisterGrid::Column::Description) - 1] = "groceries";
+        texts[RegisterGrid::field(1, RegisterGrid::Column::Payment) - 1] = "12.50";
+        const PageSequence pages = PageSequence::scan({PageSource {"this page", {}, texts}}, {});
+        startRecording();
+        if (!ExportRun::writeFile(pages, ExportFormat::Csv, written).isEmpty())
+            return std::nullopt;
+        return path;
+    }
+    case Save::HistorySize: {
+        // The settings file exists already, as it does once a password is set.
+        if (!PasswordStore().store("secret").isEmpty())
+            return std::nullopt;
+        HistoryWindow window;
+        window.resize(640, 400);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return std::nullopt;
+        startRecording();
+        window.close();
+        return settingsPath();
     }
     case Save::Settings: {
         startRecording();

@@ -3,10 +3,12 @@
 #include "pages/TestPages.h"
 #include "export/ExportDialog.h"
 #include "common/AppInfo.h"
+#include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -65,11 +67,16 @@ private slots:
     void cancelAtTheProblemsWritesNothing();
     void manyPagesShowProgress();
     void dateOrderIsRemembered();
+    void refusesToWriteOverAPage_data();
+    void refusesToWriteOverAPage();
+    void asksBeforeReplacingAFile_data();
+    void asksBeforeReplacingAFile();
 
 private:
     // Alt+F, then T: the way a user reaches File > Export… from the keyboard.
     void openExportFromMenu();
 
+    std::unique_ptr<MessageBoxAnswerer> m_boxes;
     std::unique_ptr<Application> m_app;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_pages;
@@ -84,6 +91,7 @@ void TestExportDialog::init()
     m_folder = writeChainedPages(m_pages);
     m_app = startLoggedIn();
     QVERIFY(m_app);
+    m_boxes = std::make_unique<MessageBoxAnswerer>();
     CommonDialog::answerNextWith(QDir(m_pages).filePath(QStringLiteral("OldPage1.cbk")));
     m_app->registerPage()->runOpenCommand();
     QTRY_COMPARE(m_app->registerPage()->fieldText(1), m_folder.firstStartingBalance);
@@ -91,6 +99,9 @@ void TestExportDialog::init()
 
 void TestExportDialog::cleanup()
 {
+    const QList<MessageBoxAnswerer::Seen> unexpected = m_boxes ? m_boxes->unexpected() : QList<MessageBoxAnswerer::Seen>();
+    m_boxes.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.value(0).text));
     m_app.reset();
 }
 
@@ -135,6 +146,7 @@ void TestExportDialog::exportsAfterProblemsAreAccepted()
     const QString target = m_dir->filePath(QStringLiteral("out"));
     QString problemsSeen;
     bool dialogSeen = false;
+    m_boxes->answerNextWithKey(Qt::Key_Return); // where the export went
 
     whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
         dialogSeen = true;
@@ -158,6 +170,9 @@ void TestExportDialog::exportsAfterProblemsAreAccepted()
 
     QVERIFY2(problemsSeen.contains(QStringLiteral("OldPage1.cbk, row 3: a note without an amount")),
              qPrintable(problemsSeen));
+    QCOMPARE(m_boxes->seen().size(), 1);
+    QVERIFY2(m_boxes->seen().first().text.endsWith(QStringLiteral(" were exported to %1.%2").arg(target, extension)),
+             qPrintable(m_boxes->seen().first().text));
     QFile file(target + QLatin1Char('.') + extension);
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
     const QByteArray content = file.readAll();
@@ -197,6 +212,7 @@ void TestExportDialog::manyPagesShowProgress()
     for (int i = 0; i < 400; ++i)
         savePage(QDir(folder).filePath(QStringLiteral("Page%1.cbk").arg(i)), texts);
     const QString target = m_dir->filePath(QStringLiteral("many.qif"));
+    m_boxes->answerNextWithKey(Qt::Key_Return);
     int progressSeen = 0; // the bar moves only if the window works while pages are read
     whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
         auto *export_ = static_cast<ExportDialog *>(dialog);
@@ -255,6 +271,108 @@ void TestExportDialog::dateOrderIsRemembered()
     seen = -1;
     chooseWith(Qt::Key_Escape);
     QCOMPARE(seen, 0);
+}
+
+void TestExportDialog::refusesToWriteOverAPage_data()
+{
+    QTest::addColumn<bool>("wholeFolder");
+    QTest::addColumn<QString>("output"); // in the pages' folder
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("this page's own file") << false << "OldPage1.cbk" << "is one of the files being exported";
+    QTest::newRow("a page of the folder exported") << true << "OldPage2.cbk" << "is one of the files being exported";
+    QTest::newRow("another page, this page exported") << false << "OldPage2.cbk" << "is a register page";
+}
+
+// Refused at once, the reason in the dialog, the page untouched, and no
+// question asked: there is nothing to agree to.
+void TestExportDialog::refusesToWriteOverAPage()
+{
+    QFETCH(bool, wholeFolder);
+    QFETCH(QString, output);
+    QFETCH(QString, reason);
+    const QString page = QDir(m_pages).filePath(output);
+    const QByteArray before = [&] { QFile f(page); return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(); }();
+    QVERIFY(!before.isEmpty());
+    QString status;
+    whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
+        auto *export_ = static_cast<ExportDialog *>(dialog);
+        if (wholeFolder)
+            QTest::mouseClick(export_->exportPageFolder, Qt::LeftButton);
+        typeInto(export_->exportFileName, page);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "Export"
+        QTRY_VERIFY(!export_->exportStatus->text().isEmpty());
+        status = export_->exportStatus->text();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    openExportFromMenu();
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isEmpty() && !QApplication::activeModalWidget(), 20000);
+    QVERIFY2(status.startsWith(QStringLiteral("Nothing was written: ")) && status.contains(reason), qPrintable(status));
+    QVERIFY(m_boxes->seen().isEmpty());
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+void TestExportDialog::asksBeforeReplacingAFile_data()
+{
+    QTest::addColumn<Qt::Key>("answer"); // typed into the question
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("yes") << Qt::Key_Y << true;
+    QTest::newRow("no") << Qt::Key_N << false;
+    QTest::newRow("escape") << Qt::Key_Escape << false;
+}
+
+void TestExportDialog::asksBeforeReplacingAFile()
+{
+    QFETCH(Qt::Key, answer);
+    QFETCH(bool, replaced);
+    const QString target = m_dir->filePath(QStringLiteral("existing.csv"));
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an older export\n");
+    }
+    m_boxes->answerNextWithKey(answer);
+    if (replaced)
+        m_boxes->answerNextWithKey(Qt::Key_Return); // where it went
+    QString status;
+    whenModal(QStringLiteral("ExportDialog"), [&](QWidget *dialog) {
+        auto *export_ = static_cast<ExportDialog *>(dialog);
+        typeInto(export_->exportFileName, target);
+        if (replaced) {
+            whenModal(QStringLiteral("exportProblemsDialog"), [](QWidget *) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // "Export"
+        if (!replaced) {
+            QTRY_VERIFY(!export_->exportStatus->text().isEmpty());
+            status = export_->exportStatus->text();
+            // The question gone, the user comes back to the dialog and closes it.
+            dialog->activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), dialog);
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == dialog ? focused : dialog, Qt::Key_Escape);
+        }
+    });
+    openExportFromMenu();
+    QTRY_VERIFY_WITH_TIMEOUT(m_boxes->pendingAnswers() == 0 && !QApplication::activeModalWidget(), 20000);
+    QVERIFY(!m_boxes->seen().isEmpty());
+    QVERIFY2(m_boxes->seen().first().text.contains(target + QStringLiteral(" already exists")),
+             qPrintable(m_boxes->seen().first().text));
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    if (replaced) {
+        QVERIFY2(content.startsWith("date,check number,"), content.left(100).constData());
+        QCOMPARE(m_boxes->seen().size(), 2);
+        QVERIFY2(m_boxes->seen().last().text.endsWith(QStringLiteral(" were exported to %1").arg(target)),
+                 qPrintable(m_boxes->seen().last().text));
+    } else {
+        QCOMPARE(content, QByteArray("an older export\n"));
+        QCOMPARE(status, QStringLiteral("Nothing was written."));
+        QCOMPARE(m_boxes->seen().size(), 1);
+    }
 }
 
 QUILLANE_TEST_MAIN(TestExportDialog)

@@ -6,6 +6,7 @@
 #include "history/HistoryWindow.h"
 #include "export/ReaderRun.h"
 #include "pages/TestPages.h"
+#include "fieldfile/NamedFieldFile.h"
 #include "fieldfile/RegisterGrid.h"
 #include "shell/MDIForm1.h"
 #include "support/MessageBoxAnswerer.h"
@@ -81,6 +82,8 @@ private slots:
     void sizeIsRemembered();
     void followsThePageToAnotherFolder();
     void dateOrderIsRemembered();
+    void unreadableFilesAreWarningRows_data();
+    void unreadableFilesAreWarningRows();
 
 private:
     HistoryWindow *openHistory();
@@ -406,6 +409,48 @@ void TestHistoryWindow::dateOrderIsRemembered()
 
     HistoryWindow again;
     QVERIFY(again.mnuDayFirst->isChecked());
+}
+
+void TestHistoryWindow::unreadableFilesAreWarningRows_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("reason"); // word for word what an export of the folder says
+    QTest::newRow("damaged page") << "Damaged.cbk" << "is a damaged page file (The field file is cut short.)";
+    QTest::newRow("card table") << "Cards.cbk" << "is a card table, not a register page";
+    QTest::newRow("link to nothing") << "Dangling.cbk" << "is a link to nothing: {dir}/Gone.cbk does not exist";
+    QTest::newRow("link that loops") << "Loop.cbk" << "is a link that leads round in a loop";
+}
+
+// A file of the folder that is no page is one warning row that says why,
+// with the pages' rows around it.
+void TestHistoryWindow::unreadableFilesAreWarningRows()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, reason);
+    const QDir dir(m_dir->path());
+    const QString path = dir.filePath(file);
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    QTRY_VERIFY(window->tableModel()->rowCount() > 0);
+    const int before = window->tableModel()->rowCount();
+    reason.replace(QStringLiteral("{dir}"), dir.path());
+    if (file == QLatin1String("Damaged.cbk")) {
+        QFile page(dir.filePath(QStringLiteral("Page1.cbk")));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QFile damaged(path);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write(page.readAll().left(100));
+    } else if (file == QLatin1String("Cards.cbk")) {
+        NamedFieldSet cards;
+        for (int cell = 1; cell <= 160; ++cell)
+            cards.write(NamedFieldSet::nameKey(cell), QStringLiteral("card %1").arg(cell));
+        QVERIFY(NamedFieldFile::save(cards, path).ok());
+    } else {
+        QVERIFY(QFile::link(dir.filePath(file == QLatin1String("Loop.cbk") ? file : QStringLiteral("Gone.cbk")), path));
+    }
+    const QString row = QStringLiteral("To check: %1: %2").arg(QDir::toNativeSeparators(path), reason);
+    QTRY_VERIFY2_WITH_TIMEOUT(rowOf(window, row) >= 0, qPrintable(row), 10000); // the window follows the folder
+    QCOMPARE(window->tableModel()->rowCount(), before + 1); // one row, the pages' rows around it
 }
 
 QUILLANE_TEST_MAIN(TestHistoryWindow)

@@ -120,8 +120,10 @@ QList<StreamDamage> streamDamages(const QByteArray &sealed)
         { "header only", head, incomplete },
         { "cut after first chunk", sealed.left(header + chunk), incomplete },
         { "cut after third chunk", sealed.left(header + 3 * chunk), incomplete },
+        // Cut inside a chunk's body: the format keeps no length to tell a cut from a change.
         { "cut inside first chunk", sealed.left(header + 100), wrongPassword },
         { "cut inside second chunk", sealed.left(header + chunk + 100), corrupted },
+        { "cut inside second chunk, shorter than a MAC", sealed.left(header + chunk + 10), incomplete },
         { "final chunk cut by a byte", sealed.chopped(1), corrupted },
         { "first two chunks swapped", head + piece(1) + piece(0) + piece(2) + piece(3), wrongPassword },
         { "second and third swapped", head + piece(0) + piece(2) + piece(1) + piece(3), corrupted },

@@ -14,6 +14,7 @@
 using namespace quillane;
 using namespace quillane::test;
 using Status = StreamCipher::Status;
+Q_DECLARE_METATYPE(quillane::StreamCipher::Status)
 
 namespace {
 constexpr int kChunk = int(StreamCipher::kChunkSize);
@@ -110,20 +111,24 @@ void TestStreamCipher::streamIsLibsodiumSecretstream()
 void TestStreamCipher::damagedChunkRefused_data()
 {
     QTest::addColumn<int>("flipAt"); // a byte of the file; -1: the wrong key; -2: cut shorter than a tag
+    QTest::addColumn<StreamCipher::Status>("status");
     const int chunkStart = EncryptedFileHeader::kSize;
     const int fileSize = chunkStart + int(StreamCipher::sealedSize(40));
-    QTest::newRow("salt in the header") << 20;
-    QTest::newRow("stream header") << chunkStart - 1;
+    const Status refused = Status::FirstChunkRefused;
+    QTest::newRow("salt in the header") << 20 << refused;
+    QTest::newRow("stream header") << chunkStart - 1 << refused;
     for (int at = chunkStart; at < fileSize; ++at)
-        QTest::addRow("chunk byte %d", at - chunkStart) << at;
-    QTest::newRow("wrong key") << -1;
-    QTest::newRow("shorter than a tag") << -2;
+        QTest::addRow("chunk byte %d", at - chunkStart) << at << refused;
+    QTest::newRow("wrong key") << -1 << refused;
+    // No chunk is that short: the file was cut, whatever the key.
+    QTest::newRow("shorter than a tag") << -2 << Status::Incomplete;
 }
 
 // A chunk that is not authentic lets nothing of its content out.
 void TestStreamCipher::damagedChunkRefused()
 {
     QFETCH(int, flipAt);
+    QFETCH(StreamCipher::Status, status);
     const StreamKey key = keyOf(11);
     QByteArray file = sodiumSeal(noise(40, 5), key, testHeader());
     StreamKey openingKey = key;
@@ -135,7 +140,7 @@ void TestStreamCipher::damagedChunkRefused()
         file.truncate(EncryptedFileHeader::kSize + int(crypto_secretstream_xchacha20poly1305_ABYTES) - 1);
 
     QByteArray opened;
-    QCOMPARE(open(file, openingKey, opened), Status::FirstChunkRefused);
+    QCOMPARE(open(file, openingKey, opened), status);
     QVERIFY(opened.isEmpty());
 }
 

@@ -372,6 +372,8 @@ void TestHistoryLedger::destroyedWhileLoadingReturns()
         QTest::qWait(100);
         QCOMPARE(handedOver, before);
     }
+}
+
 // Two pages that overlap in time: each page's own balances are true in page
 // order only; the chart shows what the folder holds at the end of each day.
 void TestHistoryLedger::chartBalanceIsTheDaysTotal()

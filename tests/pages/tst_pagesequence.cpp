@@ -178,9 +178,10 @@ void TestPageSequence::unreadableFilesAreNamed_data()
     QTest::addColumn<int>("keys"); // > 0: a named-field file with Name1..NameN instead
     QTest::addColumn<QString>("message");
     QTest::newRow("text file") << QByteArray("hello, not a page\n") << 0 << "is not a register page";
-    QTest::newRow("empty file") << QByteArray() << 0 << "is not a register page";
-    QTest::newRow("card table") << QByteArray() << 160 << "lacks the page's 225 fields";
-    QTest::newRow("calibration file") << QByteArray() << 1 << "lacks the page's 225 fields";
+    QTest::newRow("empty file") << QByteArray() << 0 << "is too short to be a page file (0 bytes)";
+    QTest::newRow("card table") << QByteArray() << 160 << "is a card table, not a register page";
+    QTest::newRow("calibration file") << QByteArray() << 1 << "is a printer calibration file, not a register page";
+    QTest::newRow("other field file") << QByteArray() << 7 << "lacks the page's 225 fields";
 }
 
 void TestPageSequence::unreadableFilesAreNamed()
@@ -200,10 +201,24 @@ void TestPageSequence::unreadableFilesAreNamed()
         file.write(content);
         file.close();
     }
-    const PageSequence history = PageSequence::scan(collectPageSources({dir.path()}).sources, monthFirst());
-    QVERIFY(!history.ok());
-    QVERIFY2(history.error().startsWith(file.fileName()), qPrintable(history.error()));
-    QVERIFY2(history.error().contains(message), qPrintable(history.error()));
+    // Named on its own, it stops the export.
+    const PageSequence named = PageSequence::scan(collectPageSources({file.fileName()}).sources, monthFirst());
+    QVERIFY(!named.ok());
+    QVERIFY2(named.error().startsWith(file.fileName()), qPrintable(named.error()));
+    QVERIFY2(named.error().contains(message), qPrintable(named.error()));
+
+    // Found in a folder, it is left out with the same reason and the rest goes on.
+    savePage(dir.filePath(QStringLiteral("Good.cbk")),
+             pageTexts(QStringLiteral("10"), {{{}, QStringLiteral("3/1/2026"), QStringLiteral("Coffee"),
+                                               QStringLiteral("3.50"), {}, {}}}));
+    const PageSequence folder = PageSequence::scan(collectPageSources({dir.path()}).sources, monthFirst());
+    QVERIFY2(folder.ok(), qPrintable(folder.error()));
+    QCOMPARE(folder.pages().size(), 1);
+    QCOMPARE(folder.pages().first().source.name, QStringLiteral("Good.cbk"));
+    const QVector<PageProblem> problems = folder.problems();
+    QVERIFY(!problems.isEmpty());
+    QCOMPARE(problems.first().text(), named.error() + QStringLiteral("; left out"));
+    QVERIFY(folder.inputFiles().contains(file.fileName()));
 }
 
 Q_DECLARE_METATYPE(QVector<QDate>)
