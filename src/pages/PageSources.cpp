@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace quillane {
 
@@ -12,6 +13,15 @@ PageSourceList collectPageSources(const QStringList &paths)
         list.error = QStringLiteral("no page file or folder given");
         return list;
     }
+    // A page named twice (say, its folder and itself) is one page, read once.
+    QSet<QString> seen;
+    const auto addPage = [&](const QString &name, const QString &file) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (!seen.contains(canonical)) {
+            seen.insert(canonical);
+            list.sources.append({name, file, std::nullopt});
+        }
+    };
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString shown = QDir::toNativeSeparators(path);
@@ -20,7 +30,7 @@ PageSourceList collectPageSources(const QStringList &paths)
             return list;
         }
         if (!info.isDir()) {
-            list.sources.append({info.fileName(), path, std::nullopt});
+            addPage(info.fileName(), path);
             continue;
         }
         const QStringList pages = pageFilesIn(path, &list.error);
@@ -31,7 +41,7 @@ PageSourceList collectPageSources(const QStringList &paths)
             return list;
         }
         for (const QString &page : pages)
-            list.sources.append({QFileInfo(page).fileName(), page, std::nullopt});
+            addPage(QFileInfo(page).fileName(), page);
     }
     return list;
 }
