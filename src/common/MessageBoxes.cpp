@@ -2,6 +2,8 @@
 
 #include "common/AppInfo.h"
 
+#include <QPushButton>
+
 namespace quillane {
 namespace {
 QString titleOrDefault(const QString &title)
@@ -29,6 +31,16 @@ QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString 
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     return QMessageBox::StandardButton(box.exec());
+}
+
+bool askGoOnOrCancel(QWidget *parent, const QString &text, const QString &goText, const QString &title)
+{
+    QMessageBox box(QMessageBox::Warning, titleOrDefault(title), text, QMessageBox::Cancel, parent);
+    QPushButton *goOn = box.addButton(goText, QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == goOn;
 }
 
 } // namespace quillane

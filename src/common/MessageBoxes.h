@@ -19,4 +19,8 @@ bool askYesNo(QWidget *parent, const QString &text, const QString &title = {},
 // (Escape). Returns the button pressed.
 QMessageBox::StandardButton askSaveDiscardCancel(QWidget *parent, const QString &text, const QString &title = {});
 
+// A modal warning whose way on is a button of its own (goText) beside
+// Cancel; Cancel is the default and Escape's. True when the user goes on.
+bool askGoOnOrCancel(QWidget *parent, const QString &text, const QString &goText, const QString &title = {});
+
 } // namespace quillane

@@ -1,5 +1,6 @@
 #include "history/HistoryWindow.h"
 
+#include "common/AmountReading.h"
 #include "common/AppInfo.h"
 #include "common/MarkTints.h"
 #include "common/MessageBoxes.h"
@@ -82,6 +83,13 @@ QWidget *tabWithChoice(QComboBox *choice, QWidget *content)
     layout->addLayout(top);
     layout->addWidget(content, 1);
     return tab;
+}
+
+// "$86.42" finds what "86.42" finds: the sign is how an amount is written,
+// not a letter to look for in descriptions and check numbers.
+QString searchText(const QString &typed)
+{
+    return readAmount(typed).isReadable() ? QString(typed).remove(QLatin1Char('$')) : typed;
 }
 
 } // namespace
@@ -353,7 +361,7 @@ QDate HistoryWindow::rangeDate(QLineEdit *field, bool *ok) const
 void HistoryWindow::filterChanged()
 {
     HistoryFilter filter;
-    filter.text = historySearch->text();
+    filter.text = searchText(historySearch->text());
     bool fromOk = true;
     bool toOk = true;
     filter.from = rangeDate(historyFrom, &fromOk);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 namespace quillane {
 
@@ -12,6 +13,18 @@ PageSourceList collectPageSources(const QStringList &paths)
         list.error = QStringLiteral("no page file or folder given");
         return list;
     }
+    // A page named twice (say, its folder and itself) is one page, read once.
+    QSet<QString> seen;
+    const auto addPage = [&](const QString &name, const QString &file, bool inFolder) {
+        // A link to nothing has no canonical path: it stands for itself.
+        QString identity = QFileInfo(file).canonicalFilePath();
+        if (identity.isEmpty())
+            identity = QFileInfo(file).absoluteFilePath();
+        if (!seen.contains(identity)) {
+            seen.insert(identity);
+            list.sources.append({name, file, std::nullopt, inFolder});
+        }
+    };
     for (const QString &path : paths) {
         const QFileInfo info(path);
         const QString shown = QDir::toNativeSeparators(path);
@@ -20,7 +33,7 @@ PageSourceList collectPageSources(const QStringList &paths)
             return list;
         }
         if (!info.isDir()) {
-            list.sources.append({info.fileName(), path, std::nullopt});
+            addPage(info.fileName(), path, false);
             continue;
         }
         const QStringList pages = pageFilesIn(path, &list.error);
@@ -31,7 +44,7 @@ PageSourceList collectPageSources(const QStringList &paths)
             return list;
         }
         for (const QString &page : pages)
-            list.sources.append({QFileInfo(page).fileName(), page, std::nullopt, true});
+            addPage(QFileInfo(page).fileName(), page, true);
     }
     return list;
 }

@@ -36,8 +36,10 @@ void RecoveredCaption::showFile(const QString &fileName)
 
 void RecoveredCaption::showFreshPage()
 {
+    // The fresh page goes on in the page's own file, if it has one.
     if (m_following)
-        emit m_page.frameCaptionRequested(QString::fromLatin1(kFreshPageCaption));
+        emit m_page.frameCaptionRequested(
+            m_page.pageFile().isEmpty() ? QString::fromLatin1(kFreshPageCaption) : m_page.pageFile());
 }
 
 } // namespace quillane

@@ -112,6 +112,15 @@ void RegisterPageBehaviour::cancelCarry()
     m_carryAfterSavedPage = false;
 }
 
+void RegisterPageBehaviour::showCarryOfOpenedPage()
+{
+    cancelCarry();
+    const QString start = m_page.fieldText(RegisterGrid::kStartingBalanceField);
+    m_page.Label2->setText(start);
+    m_page.Label1->setText(start.trimmed().isEmpty() ? QString() : RegisterEntryAids::kLastBalanceCaption);
+    m_page.Label3->clear();
+}
+
 void RegisterPageBehaviour::carryLastBalance()
 {
     m_page.Timer2->stop();

@@ -47,6 +47,9 @@ public:
     void startCarry(const QString &lastBalance, bool afterSavedPage);
     // The page emptied is back: the carry does not come.
     void cancelCarry();
+    // A page from a file is in view: the carry labels show its starting
+    // balance as the balance carried into it, not an earlier page's.
+    void showCarryOfOpenedPage();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,10 +3,12 @@
 #include "common/MessageBoxes.h"
 #include "fieldfile/NamedFieldFile.h"
 #include "fieldfile/RegisterFieldLimits.h"
+#include "register/CarryGap.h"
 #include "register/RegisterClearUndo.h"
 #include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageBehaviour.h"
 #include "register/RegisterPageMessages.h"
+#include "register/RegisterWindowTexts.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 
@@ -19,10 +21,30 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <utility>
+
 namespace quillane {
 namespace {
 
 using namespace registermessages;
+
+QString rowsLeftOut(const CarryGap &gap)
+{
+    if (gap.firstLeftOut == gap.lastLeftOut)
+        return QString::fromLatin1(kCarryGapOneRow).arg(gap.firstLeftOut);
+    return QString::fromLatin1(kCarryGapRows).arg(gap.firstLeftOut).arg(gap.lastLeftOut);
+}
+
+QString carryGapQuestion(const CarryGap &gap, const QString &carried)
+{
+    const QString stopsAt = gap.carriedRow == 0 ? QString::fromLatin1(kCarryGapStartingBalance)
+                                                : QString::fromLatin1(kCarryGapRow).arg(gap.carriedRow);
+    const QString why = gap.unreadableRow != 0
+        ? QString::fromLatin1(kCarryGapUnreadable).arg(gap.unreadableRow).arg(stopsAt)
+        : QString::fromLatin1(kCarryGapStops).arg(stopsAt);
+    const QString balance = carried.trimmed().isEmpty() ? QString::fromLatin1(kCarryGapNothing) : carried;
+    return QString::fromLatin1(kCarryGapQuestion).arg(why, rowsLeftOut(gap), balance);
+}
 
 } // namespace
 
@@ -34,6 +56,7 @@ RegisterPageCommands::RegisterPageCommands(
 {
     setObjectName(QStringLiteral("RegisterPageCommands"));
     connect(page.mnuOpen, &QAction::triggered, this, &RegisterPageCommands::open);
+    connect(page.mnuSaveToFile, &QAction::triggered, this, &RegisterPageCommands::save);
     connect(page.mnuSave, &QAction::triggered, this, &RegisterPageCommands::saveAs);
     connect(page.mnuHelp, &QAction::triggered, this, &RegisterPageCommands::showHelp);
     connect(page.Command10, &QPushButton::clicked, this, &RegisterPageCommands::saveWhenFull);
@@ -77,7 +100,7 @@ bool RegisterPageCommands::openFile(const QString &fileName)
         const QString question = QString::fromLatin1(kOpenOverChanges).arg(QFileInfo(fileName).fileName());
         switch (askSaveDiscardCancel(&m_page, question)) {
         case QMessageBox::Save:
-            if (!saveWithDialog(kSaveAsPreset))
+            if (!save())
                 return false;
             break;
         case QMessageBox::Discard:
@@ -87,51 +110,99 @@ bool RegisterPageCommands::openFile(const QString &fileName)
         }
     }
     m_page.setPageTexts(*values);
-    emit m_page.frameCaptionRequested(fileName);
+    m_behaviour.showCarryOfOpenedPage();
+    belongTo(fileName);
     emit m_page.fileOpenedOrSaved(fileName);
     return true;
 }
 
-bool RegisterPageCommands::saveWithDialog(const char *preset)
+void RegisterPageCommands::belongTo(const QString &fileName)
+{
+    m_pageFile = fileName;
+    emit m_page.frameCaptionRequested(fileName);
+}
+
+bool RegisterPageCommands::saveWithDialog(const QString &preset)
 {
     CommonDialog &dialog = *m_page.CommonDialog1;
-    dialog.FileName = QString::fromLatin1(preset);
+    dialog.FileName = preset;
     dialog.DialogTitle = QString::fromLatin1(kSaveTitle);
     dialog.Filter = QString::fromLatin1(kSaveFilter);
     if (!dialog.ShowSave())
         return false;
+    if (!writePage(dialog.FileName)) {
+        CommonDialog::saveFailed();
+        return false;
+    }
+    return true;
+}
 
+bool RegisterPageCommands::writePage(const QString &fileName)
+{
     NamedFieldSet set;
     for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
         set.write(RegisterGrid::keyName(field), m_page.fieldText(field));
-    const FieldFileSaveResult saved = NamedFieldFile::save(set, dialog.FileName);
+    const FieldFileSaveResult saved = NamedFieldFile::save(set, fileName);
     if (!saved.ok()) {
-        CommonDialog::saveFailed();
         showMessage(&m_page,
-            QString::fromLatin1(kSaveFailed)
-                .arg(QDir::toNativeSeparators(dialog.FileName), saved.errorText()),
-            {}, QMessageBox::Warning);
+            QString::fromLatin1(kSaveFailed).arg(QDir::toNativeSeparators(fileName), saved.errorText()), {},
+            QMessageBox::Warning);
         return false;
     }
-    emit m_page.fileOpenedOrSaved(dialog.FileName);
+    emit m_page.fileOpenedOrSaved(fileName);
+    return true;
+}
+
+bool RegisterPageCommands::save()
+{
+    if (m_pageFile.isEmpty()) {
+        if (!saveWithDialog(QString::fromLatin1(kSaveAsPreset)))
+            return false;
+        belongTo(m_page.CommonDialog1->FileName);
+        return true;
+    }
+    const QString fileName = m_pageFile;
+    if (!writePage(fileName))
+        return false;
+    belongTo(fileName);
     return true;
 }
 
 void RegisterPageCommands::saveAs()
 {
     // The page stays as it is whatever happens.
-    saveWithDialog(kSaveAsPreset);
+    const QString preset = m_pageFile.isEmpty() ? QString::fromLatin1(kSaveAsPreset) : m_pageFile;
+    if (saveWithDialog(preset))
+        belongTo(m_page.CommonDialog1->FileName);
 }
 
 void RegisterPageCommands::saveWhenFull()
 {
-    if (saveWithDialog(kSaveWhenFullPreset))
+    if (!carryConfirmed())
+        return;
+    if (saveWithDialog(QString::fromLatin1(kSaveWhenFullPreset))) {
         startNewPage(true);
+        // The fresh page goes on in the page's own file, if it has one.
+        emit m_page.frameCaptionRequested(
+            m_pageFile.isEmpty() ? QString::fromLatin1(kFreshPageCaption) : m_pageFile);
+    }
 }
 
 void RegisterPageCommands::clear()
 {
-    startNewPage(false);
+    m_clearCancelled = !carryConfirmed();
+    if (!m_clearCancelled)
+        startNewPage(false);
+}
+
+bool RegisterPageCommands::carryConfirmed()
+{
+    const RegisterWindowTexts texts(m_page);
+    const std::optional<CarryGap> gap = CarryGap::find(texts);
+    if (!gap)
+        return true;
+    return askGoOnOrCancel(&m_page, carryGapQuestion(*gap, m_behaviour.lastShownBalance()),
+        QString::fromLatin1(kCarryButton));
 }
 
 void RegisterPageCommands::startNewPage(bool afterSavedPage)
@@ -164,9 +235,12 @@ bool RegisterPageCommands::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_page.Command11 && event->type() == QEvent::MouseButtonRelease && !m_deliveringRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         m_deliveringRelease = true;
+        m_clearCancelled = false;
         QCoreApplication::sendEvent(watched, event);
         m_deliveringRelease = false;
-        m_behaviour.restoreCarriedBalance();
+        // A clear the user called off leaves the page to be mended as it is.
+        if (!std::exchange(m_clearCancelled, false))
+            m_behaviour.restoreCarriedBalance();
         return true;
     }
     return false;

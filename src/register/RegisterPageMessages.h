@@ -40,6 +40,21 @@ inline constexpr char kOpenOverChanges[] = "Save changes to the page before %1 r
 // Frame caption of a page that belongs to no file yet.
 inline constexpr char kFreshPageCaption[] = "Foldwright Printer";
 
+// Clear or "Save this page when Full" on a page whose balance stops short of
+// rows with amounts: %1 why it stops, %2 the rows left out, %3 the balance
+// that would be carried.
+inline constexpr char kCarryGapQuestion[]
+    = "%1\r\n\r\n%2 left out of the balance carried to the new page, %3.\r\n\r\n"
+      "Cancel to mend the page first, or Carry %3 without them.";
+inline constexpr char kCarryGapUnreadable[] = "The amount in row %1 cannot be read, so the balance stops at %2.";
+inline constexpr char kCarryGapStops[] = "The balance cannot be worked out past %1.";
+inline constexpr char kCarryGapRow[] = "row %1";
+inline constexpr char kCarryGapStartingBalance[] = "the starting balance";
+inline constexpr char kCarryGapOneRow[] = "Row %1 holds an amount that is";
+inline constexpr char kCarryGapRows[] = "Rows %1 to %2 hold amounts that are";
+inline constexpr char kCarryGapNothing[] = "an empty balance";
+inline constexpr char kCarryButton[] = "Carry";
+
 // A failed save: %1 the file, %2 the reason.
 inline constexpr char kSaveFailed[] = "The page could not be saved as \"%1\".\r\n\r\n%2";
 

@@ -72,6 +72,7 @@ frmCheck2::frmCheck2(QWidget *parent)
     m_behaviour = std::make_unique<RegisterPageBehaviour>(*this);
     m_clearUndo = std::make_unique<RegisterClearUndo>(*this, *m_behaviour);
     m_commands = std::make_unique<RegisterPageCommands>(*this, *m_behaviour, *m_clearUndo);
+    connect(this, &FramePage::frameCaptionRequested, this, [this](const QString &caption) { m_caption = caption; });
 }
 
 frmCheck2::~frmCheck2() = default;
@@ -184,6 +185,8 @@ void frmCheck2::createMenus()
 {
     mnuFile = addMenuBarMenu(QStringLiteral("&File"), QStringLiteral("mnuFile"));
     mnuOpen = addMenuItem(mnuFile, QStringLiteral("Open"), QStringLiteral("mnuOpen"));
+    mnuSaveToFile = addMenuItem(
+        mnuFile, QStringLiteral("&Save"), QStringLiteral("mnuSaveToFile"), QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuSave = addMenuItem(mnuFile, QStringLiteral("Save As"), QStringLiteral("mnuSave"));
     mnuExport = addMenuItem(mnuFile, QStringLiteral("Expor&t\u2026"), QStringLiteral("mnuExport"));
     mnuHistory = addMenuItem(mnuFile, QStringLiteral("&History\u2026"), QStringLiteral("mnuHistory"),
@@ -268,10 +271,18 @@ void frmCheck2::setFieldText(int row, RegisterGrid::Column column, const QString
 
 void frmCheck2::activate()
 {
+    // Coming back from another window, the frame names this page again.
+    const QString caption
+        = m_caption.isEmpty() ? QString::fromLatin1(registermessages::kFreshPageCaption) : m_caption;
     emit frameCaptionRequested(QString());
     emit frameSizeRequested(13900, 10710);
-    emit frameCaptionRequested(QString::fromLatin1(registermessages::kFreshPageCaption));
+    emit frameCaptionRequested(caption);
     m_commands->showHelpLabel();
+}
+
+QString frmCheck2::pageFile() const
+{
+    return m_commands->pageFile();
 }
 
 void frmCheck2::runOpenCommand()

@@ -50,6 +50,9 @@ public:
     // Opens a page file as File > Open does and puts the cursor in the
     // description of the row (1..31; none for 0).
     bool openPageAt(const QString &fileName, int row);
+    // The file the page belongs to (last opened, or saved by Save or Save
+    // As); empty for a page of no file yet.
+    QString pageFile() const;
     // Whether the page holds typing that no file has, as the recovery copy
     // keeps track of it (no check installed: never).
     void setUnsavedWorkCheck(std::function<bool()> check) { m_unsavedWork = std::move(check); }
@@ -74,7 +77,8 @@ public:
     CommonDialog *CommonDialog1;
     QMenu *mnuFile;
     QAction *mnuOpen;
-    QAction *mnuSave;
+    QAction *mnuSaveToFile; // Save (Ctrl+S): to the page's own file
+    QAction *mnuSave; // Save As
     QAction *mnuExport; // pages out to other programs' formats
     QAction *mnuHistory; // every page of the folder in one window
     QAction *mnuPrint;
@@ -110,6 +114,7 @@ private:
 
     std::array<QWidget *, RegisterGrid::kFieldCount + 1> m_fields {};
     std::function<bool()> m_unsavedWork;
+    QString m_caption; // the frame caption the page asked for last
     int m_settingTexts = 0; // inside setFieldText: changes are not the user's
     // The parts that refer to the page end with the page's own part, before
     // its controls are torn down (they filter and handle those controls).

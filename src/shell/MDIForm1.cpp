@@ -115,6 +115,12 @@ void MDIForm1::fitToScreen()
     const QSize room = area.size().shrunkBy(frame);
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_clientArea);
     QSize size = m_requestedSize;
+    // A frame that has to scroll anyway scrolls over the whole page in view,
+    // where the page reaches past the size asked for.
+    if (size.width() > room.width() || size.height() > room.height()) {
+        size = size.expandedTo(activePageExtent() + QSize(0, menuHeight));
+        m_mdiArea->setMinimumSize(size.width(), std::max(0, size.height() - menuHeight));
+    }
     const bool heightCut = size.height() > room.height();
     if (heightCut)
         size.rwidth() += bar;
@@ -126,6 +132,15 @@ void MDIForm1::fitToScreen()
     m_clientArea->setVerticalScrollBarPolicy(heightCut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     m_clientArea->setHorizontalScrollBarPolicy(widthCut ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setGeometry(clientGeometryInside(geometry().topLeft(), size, frame, area));
+}
+
+QSize MDIForm1::activePageExtent() const
+{
+    const QMdiSubWindow *window = m_activePage ? subWindowOf(m_activePage) : nullptr;
+    if (!window)
+        return {};
+    const QRect place = window->geometry();
+    return { std::max(0, place.right() + 1), std::max(0, place.bottom() + 1) };
 }
 
 void MDIForm1::followScreen(QScreen *screen)

@@ -55,6 +55,9 @@ private:
     void onSubWindowActivated(QMdiSubWindow *window);
     // Applies the requested size within the available area of the screen.
     void fitToScreen();
+    // How far the page in view reaches into the pages' area (its right and
+    // bottom edges); empty with no page in view.
+    QSize activePageExtent() const;
     // Moving to another screen, or a change of its size or scaling, fits anew.
     void followScreen(QScreen *screen);
     void showFocusedControl();

@@ -154,6 +154,12 @@ void TestHistoryWindow::searchNarrowsAsYouType_data()
     QTest::newRow("description") << "dentist" << "" << 2
                                  << "2 of 5 transactions shown; paid out 206.42, paid in 0.00, net -206.42";
     QTest::newRow("amount") << "86.42" << "" << 1 << "1 of 5 transactions shown; paid out 86.42, paid in 0.00, net -86.42";
+    QTest::newRow("amount with $") << "$86.42" << "" << 1
+                                   << "1 of 5 transactions shown; paid out 86.42, paid in 0.00, net -86.42";
+    // A number that is a check number too: "$" changes nothing.
+    QTest::newRow("check number") << "102" << "" << 1 << "1 of 5 transactions shown; paid out 40.00, paid in 0.00, net -40.00";
+    QTest::newRow("check number with $") << "$102" << "" << 1
+                                         << "1 of 5 transactions shown; paid out 40.00, paid in 0.00, net -40.00";
     QTest::newRow("the break's own words") << "chain" << "" << 1
                                            << "0 of 5 transactions shown; paid out 0.00, paid in 0.00, net 0.00; 1 warning";
     QTest::newRow("a range from March") << "" << "3/1/2026" << 2
@@ -272,9 +278,8 @@ void TestHistoryWindow::typingNotSavedIsAskedFor()
 
     MessageBoxAnswerer boxes;
     boxes.answerNextWithButton(answer);
-    const QString savedAs = m_dir->filePath(QStringLiteral("Typed.cbk"));
-    if (savedFirst)
-        CommonDialog::answerNextWith(savedAs);
+    // The page has a file (Page1.cbk): Save writes it there, asking no name.
+    const QString ownFile = m_dir->filePath(QStringLiteral("Page1.cbk"));
     QTableView *table = window->historyTable;
     const QRect rect = table->visualRect(table->model()->index(rowOf(window, QStringLiteral("Groceries")),
                                                                HistoryTableModel::Description));
@@ -285,10 +290,18 @@ void TestHistoryWindow::typingNotSavedIsAskedFor()
     QTRY_COMPARE(page->fieldText(1, Column::Description),
                  opened ? QStringLiteral("Groceries") : QStringLiteral("Dentist"));
     QCOMPARE(page->fieldText(3, Column::Description), opened ? QString() : QStringLiteral("Plumber"));
-    QCOMPARE(QFile::exists(savedAs), savedFirst);
+    const FieldFileLoadResult saved = NamedFieldFile::load(ownFile);
+    QVERIFY(saved.ok());
+    QCOMPARE(saved.set()->read(RegisterGrid::keyName(RegisterGrid::field(3, Column::Description))),
+             std::optional<QString>(savedFirst ? QStringLiteral("Plumber") : QString()));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 3); // no copy beside it
+    QVERIFY(!CommonDialog::hasScriptedAnswers());
     if (savedFirst) {
-        // The typed page is a file now, and the history shows it.
-        QTRY_COMPARE_WITH_TIMEOUT(window->ledger().pageCount(), 4, 1000);
+        // Once the history has read the saved file again: still the same
+        // three pages, no copy whose rows would show twice.
+        QTest::qWait(1100);
+        QCOMPARE(window->ledger().pageCount(), 3);
+        QCOMPARE(window->ledger().transactionCount(), 5);
     }
 }
 

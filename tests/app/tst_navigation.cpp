@@ -28,7 +28,7 @@ private slots:
     void cleanup();
     void cardSafeTripKeepsTheRegisterPage();
     void cardPageFileExitEndsTheApplication();
-    void openedFileNameLastsUntilTheNextActivation();
+    void openedFileNameStaysAfterAVisit();
     void bookletShadingSwitchAndGoBack();
     void coverGoBackAlwaysLandsOnAFreshShadedWindow_data();
     void coverGoBackAlwaysLandsOnAFreshShadedWindow();
@@ -108,7 +108,7 @@ void TestNavigation::cardPageFileExitEndsTheApplication()
     QCOMPARE(ended.count(), 1);
 }
 
-void TestNavigation::openedFileNameLastsUntilTheNextActivation()
+void TestNavigation::openedFileNameStaysAfterAVisit()
 {
     frmCheck2 *page = m_pages->registerPage();
     const QString path = quillane::test::homePath() + "/Documents/March.cbk";
@@ -124,7 +124,7 @@ void TestNavigation::openedFileNameLastsUntilTheNextActivation()
     QTest::mouseClick(page->Comcheck, Qt::LeftButton);
     m_pages->shadedBooklet()->mnuBack->trigger();
     visibleOnly({ page });
-    QCOMPARE(m_app->frame()->windowTitle(), QStringLiteral("Foldwright Printer"));
+    QCOMPARE(m_app->frame()->windowTitle(), path);
 }
 
 void TestNavigation::bookletShadingSwitchAndGoBack()

@@ -116,6 +116,8 @@ private slots:
     void cleanup();
     void frameLiesInsideTheScreen_data();
     void frameLiesInsideTheScreen();
+    void everyPartOfTheBookletScrollsIntoView_data();
+    void everyPartOfTheBookletScrollsIntoView();
     void tabKeepsTheFocusedFieldInView();
     void endOnTheSliderShowsItsLowestOffset();
     void wheelScrollsThePage();
@@ -226,17 +228,76 @@ void TestScreenFit::frameLiesInsideTheScreen()
     else
         QCOMPARE(frame->size(), asked);
     QCOMPARE(anyScrollBarShown(frame->clientArea()), scrolls);
-    // every page's width fits these screens: the frame makes room for the
-    // vertical bar rather than needing a horizontal one too
-    QVERIFY(!frame->clientArea()->horizontalScrollBar()->isVisible());
 
     // the page keeps its own size and place; the area scrolls over what
-    // the frame would show at the size asked for
+    // the frame would show at the size asked for and, once it scrolls, over
+    // the whole page too
     QCOMPARE(shown->size(), pageSize);
     QCOMPARE(shown->parentWidget()->pos(), twipsPoint(-45, 300));
-    QCOMPARE(frame->mdiArea()->width(), std::max(asked.width(), frame->clientArea()->viewport()->width()));
+    const QRect pagePlace = shown->parentWidget()->geometry();
+    const QSize content = scrolls
+        ? asked.expandedTo(QSize(pagePlace.right() + 1, pagePlace.bottom() + 1 + frame->menuBar()->height()))
+        : asked;
+    QCOMPARE(frame->mdiArea()->width(), std::max(content.width(), frame->clientArea()->viewport()->width()));
     QCOMPARE(frame->mdiArea()->height() + frame->menuBar()->height(),
-        std::max(asked.height(), frame->clientArea()->viewport()->height() + frame->menuBar()->height()));
+        std::max(content.height(), frame->clientArea()->viewport()->height() + frame->menuBar()->height()));
+    // a horizontal bar exactly where the page is wider than what is seen
+    QCOMPARE(frame->clientArea()->horizontalScrollBar()->isVisible(),
+        frame->mdiArea()->width() > frame->clientArea()->viewport()->width());
+}
+
+void TestScreenFit::everyPartOfTheBookletScrollsIntoView_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<Page>("page");
+    for (const char *screen : { "laptop", "scaled" }) {
+        QTest::addRow("%s, shaded booklet", screen) << screen << Page::Shaded;
+        QTest::addRow("%s, unshaded booklet", screen) << screen << Page::Unshaded;
+        QTest::addRow("%s, cover", screen) << screen << Page::Cover;
+    }
+}
+
+void TestScreenFit::everyPartOfTheBookletScrollsIntoView()
+{
+    QFETCH(QString, screen);
+    QFETCH(Page, page);
+    QWidget *shown = showOn(screen, page);
+    QVERIFY(shown && shown->isVisible());
+    MDIForm1 *frame = m_app->frame();
+    QTest::qWait(50);
+    QScrollArea *area = frame->clientArea();
+    const bool wider = shown->parentWidget()->geometry().right() >= area->viewport()->width();
+    QCOMPARE(area->horizontalScrollBar()->isVisible(), wider);
+
+    // Scrolled to the far right and bottom, as the user drags the bars.
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QTest::qWait(20);
+    const QRect seen = seenPart(frame);
+    // The page, from where the area starts (it stands a little left of it,
+    // as it always has), lies whole inside the scrolled area: every part of
+    // it can be brought into view.
+    const QRect reachable(frame->mdiArea()->mapTo(frame, QPoint(0, 0)), frame->mdiArea()->size());
+    const QRect pagePlace = inFrame(frame, shown);
+    const QRect pageInArea = pagePlace.intersected(QRect(reachable.topLeft(), QSize(1 << 20, 1 << 20)));
+    QVERIFY2(reachable.contains(pageInArea), qPrintable(describe(pageInArea) + " past " + describe(reachable)));
+    // The page's right and bottom edges are in view, and the Directions'
+    // last words with them.
+    QVERIFY2(seen.contains(QPoint(pagePlace.right(), seen.center().y())),
+        qPrintable(describe(pagePlace) + " beyond " + describe(seen)));
+    QVERIFY2(seen.bottom() >= pagePlace.bottom(),
+        qPrintable(describe(pagePlace) + " beyond " + describe(seen)));
+    if (auto *directions = shown->findChild<QWidget *>(QStringLiteral("Text305"))) {
+        // They stand at the top right: bars to the right and to the top.
+        area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+        area->verticalScrollBar()->setValue(0);
+        QTest::qWait(20);
+        const QRect nowSeen = seenPart(frame);
+        const QRect nowPlace = inFrame(frame, directions);
+        QVERIFY2(nowSeen.contains(nowPlace), qPrintable(describe(nowPlace) + " beyond " + describe(nowSeen)));
+        // its right-hand part shows text: the last words are drawn, not cut away
+        QVERIFY(showsInk(frame, nowPlace.adjusted(nowPlace.width() * 3 / 4, 0, 0, 0)));
+    }
 }
 
 void TestScreenFit::tabKeepsTheFocusedFieldInView()

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace quillane;
@@ -22,6 +23,7 @@ class TestWindowIdentity : public QObject {
     Q_OBJECT
 private slots:
     void namesMatchTheDesktopEntry();
+    void desktopEntryOpensPageFiles();
     void everyWindowCarriesTheApplicationIcon();
 };
 
@@ -69,6 +71,34 @@ void TestWindowIdentity::namesMatchTheDesktopEntry()
         QFileInfo(appResource(QStringLiteral("quillane.desktop"))).fileName());
     // The X11 window class is the application name (show-login reads it from a real window).
     QCOMPARE(QGuiApplication::applicationName(), desktopEntryValue(QStringLiteral("StartupWMClass")));
+}
+
+void TestWindowIdentity::desktopEntryOpensPageFiles()
+{
+    // A file manager passes the page double-clicked as the one argument the
+    // program reads as a page to open.
+    const QString exec = desktopEntryValue(QStringLiteral("Exec"));
+    QCOMPARE(exec, QStringLiteral("quillane %f"));
+    const QStringList types = desktopEntryValue(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QCOMPARE(types, QStringList { QStringLiteral("application/x-quillane-page") });
+
+    // That type is defined by the file installed beside the entry, for *.cbk.
+    QFile definition(appResource(QStringLiteral("quillane-mime.xml")));
+    QVERIFY(definition.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&definition);
+    QString type;
+    QStringList globs;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("mime-type"))
+            type = xml.attributes().value(QLatin1String("type")).toString();
+        else if (xml.name() == QLatin1String("glob"))
+            globs << xml.attributes().value(QLatin1String("pattern")).toString();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(type, types.first());
+    QCOMPARE(globs, QStringList { QStringLiteral("*.cbk") });
 }
 
 void TestWindowIdentity::everyWindowCarriesTheApplicationIcon()

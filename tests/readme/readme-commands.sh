@@ -28,7 +28,8 @@ for command in "${commands[@]}"; do
     # The export and the programs that read it: tests/export runs these very
     # commands (tst_exportcommand, tst_exportreaders).
     "quillane export --format journal --output register.journal ~/Documents/Register" | \
-    "hledger -f register.journal check" | "ledger -f register.journal --pedantic bal") ;;
+    "hledger -f register.journal check" | "ledger -f register.journal --pedantic bal" | \
+    "hledger -f main.journal import register.csv --rules-file /usr/share/quillane/quillane.csv.rules") ;;
     *) fail "README command without a check: $command" ;;
   esac
 done
