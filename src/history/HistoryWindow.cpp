@@ -166,6 +166,11 @@ void HistoryWindow::createMenus()
     mnuOpenFolder = file->addAction(QStringLiteral("&Open Folder…"), this, &HistoryWindow::chooseFolder);
     mnuOpenFolder->setShortcut(QKeySequence::Open);
     mnuExportShown = file->addAction(QStringLiteral("&Export…"), this, &HistoryWindow::exportShown);
+    mnuReconcile = file->addAction(QStringLiteral("&Reconcile…"), this, [this] {
+        if (!folder().isEmpty())
+            emit reconcileRequested(folder());
+    });
+    mnuReconcile->setObjectName(QStringLiteral("mnuReconcile"));
     file->addSeparator();
     mnuClose = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));

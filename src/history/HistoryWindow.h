@@ -43,6 +43,7 @@ public:
 
     QAction *mnuOpenFolder;
     QAction *mnuExportShown;
+    QAction *mnuReconcile;
     QAction *mnuClose;
     QAction *mnuMonthFirst;
     QAction *mnuDayFirst;
@@ -64,6 +65,8 @@ signals:
     void openPageRequested(const QString &filePath, int row);
     // The folder has been read in full (also after each change that was followed).
     void folderRead();
+    // File > Reconcile…: the folder shown against a bank statement.
+    void reconcileRequested(const QString &folder);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

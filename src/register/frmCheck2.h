@@ -77,6 +77,7 @@ public:
     QAction *mnuSave;
     QAction *mnuExport; // pages out to other programs' formats
     QAction *mnuHistory; // every page of the folder in one window
+    QAction *mnuReconcile; // the folder against a bank statement
     QAction *mnuPrint;
     QAction *mnuExit;
     QAction *mnuHelp;
@@ -101,6 +102,7 @@ signals:
     void calendarRequested();
     void exportRequested();
     void historyRequested();
+    void reconcileRequested();
 
 private:
     void createFields();
