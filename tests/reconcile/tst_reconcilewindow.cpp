@@ -225,8 +225,8 @@ void ReconcileWindowTest::unmatchIsUndoneInTheWindow()
     QTest::keyClick(bankOnly, Qt::Key_Home);
     QCOMPARE(bankOnly->currentItem()->text(2), QStringLiteral("PAYCHECK"));
     registerOnly->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(registerOnly, Qt::Key_End);
     QTest::keyClick(registerOnly, Qt::Key_Home);
-    QTest::keyClick(registerOnly, Qt::Key_Down);
     QCOMPARE(registerOnly->currentItem()->text(2), QStringLiteral("1200.00"));
     press(m_window->findChild<QPushButton *>(QStringLiteral("reconcileMatch")));
     QCOMPARE(matched->topLevelItemCount(), 2);
