@@ -207,6 +207,8 @@ int HistoryLedger::findEntry(const QString &filePath, int row) const
 bool HistoryLedger::matches(int entry, const HistoryFilter &filter, const FoldedSearch &search,
                             const std::optional<Decimal> &amount) const
 {
+    if (filter.keep && !filter.keep(entry))
+        return false;
     if (filter.from.isValid() || filter.to.isValid()) {
         const QDate date = dateOf(entry);
         if (!date.isValid() || (filter.from.isValid() && date < filter.from)

@@ -11,11 +11,13 @@
 #include "history/HistoryTotalsModel.h"
 #include "history/LocaleAmount.h"
 #include "shell/CommonDialog.h"
+#include "statements/ClearedMarks.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -214,6 +216,11 @@ QWidget *HistoryWindow::createFilterBar()
                           QStringLiteral("description, check number or amount"), 3);
     historyFrom = field(QStringLiteral("F&rom:"), QStringLiteral("historyFrom"), QStringLiteral("any date"), 1);
     historyTo = field(QStringLiteral("T&o:"), QStringLiteral("historyTo"), QStringLiteral("any date"), 1);
+    historyNotCleared = new QCheckBox(QStringLiteral("&Not cleared yet"));
+    historyNotCleared->setObjectName(QStringLiteral("historyNotCleared"));
+    historyNotCleared->setAccessibleName(QStringLiteral("Only rows the bank has not confirmed"));
+    layout->addWidget(historyNotCleared);
+    connect(historyNotCleared, &QCheckBox::toggled, this, [this](bool on) { m_table->setNotClearedOnly(on); });
     return bar;
 }
 
@@ -308,7 +315,19 @@ void HistoryWindow::folderLoaded(const FolderScan &scan)
         if (scan.error.isEmpty())
             m_ledger.keepOnly(scan.present);
     });
+    readClearedMarks();
     emit folderRead();
+}
+
+void HistoryWindow::readClearedMarks()
+{
+    QString error;
+    const QVector<Reconciliation> reconciliations = ReconciliationRecord::load(folder(), &error);
+    m_table->setClearedMarks(ClearedMarks(reconciliations));
+    if (!error.isEmpty() && m_loadError.isEmpty()) {
+        m_loadError = error;
+        rowsChanged();
+    }
 }
 
 void HistoryWindow::changeLedger(const std::function<void()> &change)

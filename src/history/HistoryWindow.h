@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QActionGroup;
 class QComboBox;
 class QLabel;
@@ -50,6 +51,7 @@ public:
     QLineEdit *historySearch;
     QLineEdit *historyFrom;
     QLineEdit *historyTo;
+    QCheckBox *historyNotCleared;
     QTabWidget *historyTabs;
     QTableView *historyTable;
     QComboBox *totalsPeriod;
@@ -81,6 +83,8 @@ private:
     void reload(bool fromScratch);
     void pagesRead(QVector<FolderPage> pages, int done, int total);
     void folderLoaded(const FolderScan &scan);
+    // The folder's reconciliations, for the Cleared column.
+    void readClearedMarks();
     // Changes the ledger and shows it, keeping the row the user is on and
     // how far the table is scrolled.
     void changeLedger(const std::function<void()> &change);
