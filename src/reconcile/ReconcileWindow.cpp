@@ -196,6 +196,7 @@ void ReconcileWindow::buildControls()
     reconcileHints = new QListWidget(this);
     reconcileHints->setObjectName(QStringLiteral("reconcileHints"));
     reconcileHints->setAccessibleName(QStringLiteral("What could explain the difference"));
+    reconcileHints->setWordWrap(true);
     reconcileStatus = new QLabel(this);
     reconcileStatus->setObjectName(QStringLiteral("reconcileStatus"));
     reconcileStatus->setWordWrap(true);
@@ -250,8 +251,8 @@ void ReconcileWindow::buildControls()
     auto *left = new QVBoxLayout;
     left->addLayout(lists, 1);
     left->addLayout(actions);
-    middle->addLayout(left, 3);
-    middle->addWidget(sheet, 1);
+    middle->addLayout(left, 5);
+    middle->addWidget(sheet, 2);
     main->addLayout(middle, 1);
     main->addLayout(bottom);
     resize(1100, 640);
@@ -427,9 +428,12 @@ void ReconcileWindow::showLists()
         reconcileAmbiguous->addTopLevelItem(parent);
         parent->setExpanded(true);
     }
-    for (QTreeWidget *list : {reconcileMatched, reconcileBankOnly, reconcileRegisterOnly, reconcileAmbiguous})
+    for (QTreeWidget *list : {reconcileMatched, reconcileBankOnly, reconcileRegisterOnly, reconcileAmbiguous}) {
         if (list->topLevelItemCount() > 0 && !list->currentItem())
             list->setCurrentItem(list->topLevelItem(0));
+        for (int column = 0; column < list->columnCount(); ++column)
+            list->resizeColumnToContents(column);
+    }
     showWorksheet();
 }
 
@@ -439,8 +443,9 @@ void ReconcileWindow::closingEdited()
         return;
     const AmountReading reading = readAmount(reconcileClosing->text());
     m_session->setClosingBalance(reading.isReadable() ? std::optional<Decimal>(reading.value) : std::nullopt);
-    if (reading.isUnreadable())
-        reconcileStatus->setText(QStringLiteral("The closing balance does not read: %1").arg(reading.reason));
+    reconcileStatus->setText(reading.isUnreadable()
+                                 ? QStringLiteral("The closing balance does not read: %1").arg(reading.reason)
+                                 : QString());
     showWorksheet();
 }
 
