@@ -8,6 +8,7 @@
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "statements/ReconciliationRecord.h"
+#include "statements/StatementReader.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
@@ -47,6 +48,22 @@ const char kMarchQif[] = "!Type:Bank\r\n"
                          "D3/5'26\r\nT1,200.00\r\nPPAYCHECK\r\n^\r\n"
                          "D3/31'26\r\nT-5.00\r\nPService fee\r\n^\r\n";
 
+// OFX 1.02 as banks write it: SGML without closing tags, CRLF line ends.
+QByteArray marchOfx(const QByteArray &account)
+{
+    return "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\nCHARSET:1252\r\n"
+           "COMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n"
+           "<OFX>\r\n<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20260401"
+           "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1>\r\n"
+           "<STMTTRNRS><TRNUID>1<STATUS><CODE>0<SEVERITY>INFO</STATUS><STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>1"
+           "<ACCTID>" + account + "<ACCTTYPE>CHECKING</BANKACCTFROM><BANKTRANLIST><DTSTART>20260301<DTEND>20260331\r\n"
+           "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20260303<TRNAMT>-86.42<FITID>G1<CHECKNUM>101<NAME>GROCER</STMTTRN>\r\n"
+           "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20260305<TRNAMT>1200.00<FITID>P1<NAME>PAYCHECK</STMTTRN>\r\n"
+           "<STMTTRN><TRNTYPE>FEE<DTPOSTED>20260331<TRNAMT>-5.00<FITID>F1<NAME>Service fee</STMTTRN>\r\n"
+           "</BANKTRANLIST><LEDGERBAL><BALAMT>2108.58<DTASOF>20260331</LEDGERBAL></STMTRS></STMTTRNRS>\r\n"
+           "</BANKMSGSRSV1>\r\n</OFX>\r\n";
+}
+
 int redPixels(QWidget *widget)
 {
     const QImage image = widget->grab().toImage();
@@ -79,6 +96,8 @@ private slots:
     void unmatchIsUndoneInTheWindow();
     void finishRecordsTheReconciliation();
     void unreadableStatementSaysWhy();
+    void anotherAccountIsAskedAbout_data();
+    void anotherAccountIsAskedAbout();
 
 private:
     // Opens the window over the folder and reads the statement chosen in
@@ -286,6 +305,61 @@ void ReconcileWindowTest::unreadableStatementSaysWhy()
     QVERIFY(!m_window->session());
     QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("reconcileFinish"))->isEnabled());
     QVERIFY(!QFile::exists(ReconciliationRecord::fileNameIn(m_dir->path())));
+}
+
+void ReconcileWindowTest::anotherAccountIsAskedAbout_data()
+{
+    QTest::addColumn<QByteArray>("account");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("the same account") << QByteArray("ACCT-1") << false << true;
+    QTest::newRow("another, go on") << QByteArray("ACCT-2") << true << true;
+    QTest::newRow("another, stop") << QByteArray("ACCT-2") << true << false;
+}
+
+void ReconcileWindowTest::anotherAccountIsAskedAbout()
+{
+    Reconciliation february;
+    february.statementFile = QStringLiteral("February.ofx");
+    {
+        // The account as the reader names it, from last month's file.
+        QFile last(m_dir->filePath(QStringLiteral("February.ofx")));
+        QVERIFY(last.open(QIODevice::WriteOnly));
+        last.write(marchOfx("ACCT-1"));
+        last.close();
+        const StatementResult read = readStatementFile(last.fileName());
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        february.accountId = read.statement->accountId;
+        QVERIFY(february.accountId.contains(QStringLiteral("ACCT-1")));
+    }
+    february.periodStart = QDate(2026, 2, 1);
+    february.periodEnd = QDate(2026, 2, 28);
+    february.finished = QDate(2026, 3, 2);
+    QCOMPARE(ReconciliationRecord::append(m_dir->path(), february), QString());
+    QFETCH(QByteArray, account);
+    QFile ofx(m_dir->filePath(QStringLiteral("March.ofx")));
+    QVERIFY(ofx.open(QIODevice::WriteOnly));
+    ofx.write(marchOfx(account));
+    ofx.close();
+
+    QFETCH(bool, asked);
+    QFETCH(bool, goOn);
+    test::MessageBoxAnswerer answerer;
+    if (asked)
+        answerer.answerNext(goOn ? QMessageBox::Yes : QMessageBox::No);
+    openAndRead(QStringLiteral("March.ofx"));
+    QVERIFY2(answerer.seen().size() == (asked ? 1 : 0), qPrintable(answerer.seen().isEmpty() ? QString() : answerer.seen().at(0).text));
+    if (asked)
+        QVERIFY(answerer.seen().at(0).text.contains(QStringLiteral("ACCT-1")));
+    QCOMPARE(m_window->session() != nullptr, goOn);
+    if (!goOn)
+        return;
+    // The closing balance is the file's own, and the fee is the difference.
+    auto *closing = m_window->findChild<QLineEdit *>(QStringLiteral("reconcileClosing"));
+    QCOMPARE(closing->text(), QStringLiteral("2108.58"));
+    QVERIFY(closing->isReadOnly());
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("reconcileDifference"))->text(),
+             QStringLiteral("Difference: -5.00"));
 }
 
 QUILLANE_TEST_MAIN(ReconcileWindowTest)
