@@ -45,11 +45,11 @@ void PageNavigator::showHistoryWindow()
             m_frame->activateWindow();
             m_register->openPageAt(file, row);
         });
+        connect(m_history, &HistoryWindow::reconcileRequested, this, &PageNavigator::showReconcileWindow);
     }
     // The page's folder, unless the window already shows it or the user
     // chose another there since the page last changed folder.
-    const QString pageFolder
-        = m_registerFile.isEmpty() ? CommonDialog::startFolder() : QFileInfo(m_registerFile).absolutePath();
+    const QString pageFolder = registerFolder();
     if (pageFolder != m_historyPageFolder) {
         m_historyPageFolder = pageFolder;
         m_history->openFolder(pageFolder);
@@ -57,6 +57,33 @@ void PageNavigator::showHistoryWindow()
     m_history->show();
     m_history->raise();
     m_history->activateWindow();
+}
+
+QString PageNavigator::registerFolder() const
+{
+    return m_registerFile.isEmpty() ? CommonDialog::startFolder() : QFileInfo(m_registerFile).absolutePath();
+}
+
+void PageNavigator::showReconcileWindow(const QString &folder)
+{
+    if (m_reconcile && m_reconcile->folder() != folder) {
+        m_reconcile->close(); // deleted on close
+        m_reconcile = nullptr;
+    }
+    if (!m_reconcile) {
+        const bool dayFirst = m_history && m_history->mnuDayFirst->isChecked();
+        m_reconcile = new ReconcileWindow(folder, ensureRegisterPage(), m_registerFile,
+                                          dayFirst ? DateOrder::DayFirst : DateOrder::MonthFirst, m_frame);
+        m_reconcile->setAttribute(Qt::WA_DeleteOnClose);
+        // Reconciling changes the cleared marks the history shows.
+        connect(m_reconcile, &ReconcileWindow::reconciled, this, [this] {
+            if (m_history && !m_history->folder().isEmpty())
+                m_history->openFolder(m_history->folder());
+        });
+    }
+    m_reconcile->show();
+    m_reconcile->raise();
+    m_reconcile->activateWindow();
 }
 
 frmCheck2 *PageNavigator::ensureRegisterPage()
@@ -83,6 +110,7 @@ frmCheck2 *PageNavigator::ensureRegisterPage()
     });
     connect(m_register, &frmCheck2::exportRequested, this, &PageNavigator::showExportDialog);
     connect(m_register, &frmCheck2::historyRequested, this, &PageNavigator::showHistoryWindow);
+    connect(m_register, &frmCheck2::reconcileRequested, this, [this] { showReconcileWindow(registerFolder()); });
     return m_register;
 }
 

@@ -5,6 +5,7 @@
 #include "booklet/frmCheckCover.h"
 #include "cardsafe/frmCheck4.h"
 #include "history/HistoryWindow.h"
+#include "reconcile/ReconcileWindow.h"
 #include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 
@@ -43,6 +44,7 @@ public:
     PrinterSelection *printerSelection4() const { return m_printer4; }
     CalibrationOffset *calibrationOffset() const { return m_calibration; }
     HistoryWindow *historyWindow() const { return m_history; }
+    ReconcileWindow *reconcileWindow() const { return m_reconcile; }
 
 signals:
     // A page asked to end the application.
@@ -65,6 +67,10 @@ private:
     void showExportDialog();
     // File > History… of the register page: one window, kept once opened.
     void showHistoryWindow();
+    // File > Reconcile… of the register page or the history: one window at a
+    // time, over that folder.
+    void showReconcileWindow(const QString &folder);
+    QString registerFolder() const;
 
     MDIForm1 *m_frame;
     DeskTools *m_deskTools;
@@ -79,6 +85,7 @@ private:
     QPointer<frmCheckCover> m_cover;
     QPointer<frmCheck4> m_card;
     QPointer<HistoryWindow> m_history;
+    QPointer<ReconcileWindow> m_reconcile;
     QString m_historyPageFolder; // the register page's folder the history last opened
 };
 

@@ -26,7 +26,7 @@ AmountReading unreadable(const QString &reason)
 // The whole-number part: plain digits, or groups of three after a first
 // group of one to three digits. Appends the digits to `digits`; returns
 // false when separators are misplaced.
-bool readWholePart(QStringView text, qsizetype &pos, QString &digits)
+bool readWholePart(QStringView text, qsizetype &pos, QString &digits, QChar groupSeparator)
 {
     const qsizetype start = pos;
     int groupLength = 0;
@@ -39,7 +39,7 @@ bool readWholePart(QStringView text, qsizetype &pos, QString &digits)
             ++pos;
             continue;
         }
-        if (c != QLatin1Char(','))
+        if (c != groupSeparator)
             break;
         // A separator needs one to three digits before the first one and
         // exactly three between later ones.
@@ -54,8 +54,10 @@ bool readWholePart(QStringView text, qsizetype &pos, QString &digits)
 
 } // namespace
 
-AmountReading readAmount(QStringView text)
+AmountReading readAmount(QStringView text, DecimalMark mark)
 {
+    const QChar point = mark == DecimalMark::Comma ? QLatin1Char(',') : QLatin1Char('.');
+    const QChar groupSeparator = mark == DecimalMark::Comma ? QLatin1Char('.') : QLatin1Char(',');
     qsizetype begin = 0;
     qsizetype end = text.size();
     while (begin < end && isBlankChar(text[begin]))
@@ -84,10 +86,10 @@ AmountReading readAmount(QStringView text)
     }
 
     QString digits;
-    if (!readWholePart(body, pos, digits))
+    if (!readWholePart(body, pos, digits, groupSeparator))
         return unreadable(QStringLiteral("The thousands separators are not in groups of three digits."));
     int scale = 0;
-    if (pos < body.size() && body[pos] == QLatin1Char('.')) {
+    if (pos < body.size() && body[pos] == point) {
         ++pos;
         while (pos < body.size() && isAsciiDigit(body[pos])) {
             digits += body[pos++];
@@ -97,8 +99,9 @@ AmountReading readAmount(QStringView text)
     if (digits.isEmpty())
         return unreadable(QStringLiteral("This is not a number."));
     if (pos != body.size())
-        return unreadable(QStringLiteral("Only a number may stand here (digits, one \".\", "
-                                         "\",\" between thousands, an optional \"$\")."));
+        return unreadable(QStringLiteral("Only a number may stand here (digits, one \"%1\", "
+                                         "\"%2\" between thousands, an optional \"$\").")
+                              .arg(point, groupSeparator));
 
     // Leading zeros carry no value and trailing fraction zeros no precision
     // that 64 bits need to hold.

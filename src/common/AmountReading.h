@@ -27,6 +27,11 @@ struct AmountReading {
     bool isUnreadable() const { return kind == Kind::Unreadable; }
 };
 
-AmountReading readAmount(QStringView text);
+// The character between whole units and fractions. Bank files from much of
+// Europe write "1.234,56"; with Comma the roles of "." and "," swap and the
+// rule is otherwise the same.
+enum class DecimalMark { Point, Comma };
+
+AmountReading readAmount(QStringView text, DecimalMark mark = DecimalMark::Point);
 
 } // namespace quillane

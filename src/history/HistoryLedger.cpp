@@ -424,6 +424,9 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
         if (reading.isReadable())
             found = unite(found, entriesWithAmount(reading.value));
     }
+    if (filter.keep)
+        found.erase(std::remove_if(found.begin(), found.end(), [&](int entry) { return !filter.keep(entry); }),
+                    found.end());
     if (filter.from.isValid() || filter.to.isValid()) {
         const qint64 from = filter.from.isValid() ? filter.from.toJulianDay() : kNoDay + 1;
         const qint64 to = filter.to.isValid() ? filter.to.toJulianDay() : LLONG_MAX;

@@ -8,6 +8,7 @@
 #include <QCollator>
 #include <QHash>
 
+#include <functional>
 #include <vector>
 
 namespace quillane {
@@ -26,6 +27,7 @@ struct HistoryFilter {
     QString text; // description, check number, or an amount typed exactly
     QDate from; // invalid: no limit
     QDate to;
+    std::function<bool(int entry)> keep; // a further test an entry must pass; none: every entry passes
 };
 
 struct HistorySelection {

@@ -11,7 +11,7 @@
 namespace quillane {
 namespace {
 
-const char *const kHeaders[] = {"Date", "Page", "Row", "Check No.", "Description", "Payment", "Deposit", "Balance"};
+const char *const kHeaders[] = {"Date", "Page", "Row", "Check No.", "Description", "Payment", "Deposit", "Balance", "Cleared"};
 
 int compareAmounts(const std::optional<Decimal> &a, const std::optional<Decimal> &b)
 {
@@ -65,6 +65,16 @@ QString HistoryTableModel::displayText(int entry, int column) const
         const int row = m_ledger.rowOf(entry);
         return row > 0 ? m_locale.toString(row) : QString();
     }
+    case Cleared:
+        switch (clearedState(entry)) {
+        case ClearedState::Cleared:
+            return QStringLiteral("\u2713");
+        case ClearedState::ChangedSinceReconciled:
+            return QStringLiteral("changed");
+        case ClearedState::NotCleared:
+            break;
+        }
+        return {};
     case CheckNumber:
         return t ? t->checkNumber : QString();
     case Description:
@@ -91,6 +101,8 @@ QVariant HistoryTableModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return displayText(entry, column);
     case Qt::TextAlignmentRole:
+        if (column == Cleared)
+            return int(Qt::AlignCenter);
         if (column == Date || column == Row || column >= Payment)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
@@ -154,6 +166,9 @@ bool HistoryTableModel::lessThan(int a, int b) const
     case Deposit:
         c = compareAmounts(ta ? ta->deposit : std::nullopt, tb ? tb->deposit : std::nullopt);
         break;
+    case Cleared:
+        c = int(clearedState(a)) - int(clearedState(b));
+        break;
     case Balance:
         c = compareAmounts(ta ? std::optional<Decimal>(ta->balance) : std::nullopt,
                            tb ? std::optional<Decimal>(tb->balance) : std::nullopt);
@@ -184,7 +199,7 @@ void HistoryTableModel::ledgerChanged(const std::function<void()> &change)
         std::iota(m_sorted.begin(), m_sorted.end(), 0);
         std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](int a, int b) { return lessThan(a, b); });
     }
-    m_selection = m_ledger.select(m_filter, m_sorted);
+    m_selection = m_ledger.select(effectiveFilter(), m_sorted);
     endResetModel();
     emit selectionChanged();
 }
@@ -195,10 +210,39 @@ void HistoryTableModel::setFilter(const HistoryFilter &filter)
     reselect();
 }
 
+void HistoryTableModel::setClearedMarks(ClearedMarks marks)
+{
+    m_marks = std::move(marks);
+    if (m_notClearedOnly)
+        reselect();
+    else if (rowCount() > 0)
+        emit dataChanged(index(0, Cleared), index(rowCount() - 1, Cleared));
+}
+
+ClearedState HistoryTableModel::clearedState(int entry) const
+{
+    const RegisterTransaction *t = m_ledger.transaction(entry);
+    return t ? m_marks.stateOf(m_ledger.pageOf(entry).page, *t) : ClearedState::NotCleared;
+}
+
+void HistoryTableModel::setNotClearedOnly(bool notClearedOnly)
+{
+    m_notClearedOnly = notClearedOnly;
+    reselect();
+}
+
+HistoryFilter HistoryTableModel::effectiveFilter() const
+{
+    HistoryFilter filter = m_filter;
+    if (m_notClearedOnly)
+        filter.keep = [this](int entry) { return clearedState(entry) != ClearedState::Cleared; };
+    return filter;
+}
+
 void HistoryTableModel::reselect()
 {
     beginResetModel();
-    m_selection = m_ledger.select(m_filter, m_sorted);
+    m_selection = m_ledger.select(effectiveFilter(), m_sorted);
     endResetModel();
     emit selectionChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "common/MarkTints.h"
 #include "history/HistoryLedger.h"
+#include "statements/ClearedMarks.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -17,7 +18,7 @@ namespace quillane {
 class HistoryTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Date, Page, Row, CheckNumber, Description, Payment, Deposit, Balance, ColumnCount };
+    enum Column { Date, Page, Row, CheckNumber, Description, Payment, Deposit, Balance, Cleared, ColumnCount };
     static constexpr QRgb kWarningColour = marktint::kUnusual;
 
     explicit HistoryTableModel(const HistoryLedger &ledger, QObject *parent = nullptr);
@@ -33,6 +34,12 @@ public:
     void ledgerChanged(const std::function<void()> &change = {});
     void setFilter(const HistoryFilter &filter);
     const HistoryFilter &filter() const { return m_filter; }
+    // What the folder's reconciliations say about each row.
+    void setClearedMarks(ClearedMarks marks);
+    ClearedState clearedState(int entry) const;
+    // Hides the rows the bank has confirmed (a row changed since is shown).
+    void setNotClearedOnly(bool notClearedOnly);
+    bool notClearedOnly() const { return m_notClearedOnly; }
     const HistorySelection &selection() const { return m_selection; }
 
     int entryAt(int row) const { return m_selection.entries.at(row); }
@@ -44,12 +51,15 @@ signals:
 
 private:
     void reselect();
+    HistoryFilter effectiveFilter() const;
     bool lessThan(int a, int b) const;
     QString displayText(int entry, int column) const;
 
     const HistoryLedger &m_ledger;
     QLocale m_locale;
     HistoryFilter m_filter;
+    ClearedMarks m_marks;
+    bool m_notClearedOnly = false;
     int m_sortColumn = -1; // -1: the ledger's own order
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     QVector<int> m_sorted; // every entry, in the sort asked for

@@ -14,11 +14,13 @@
 #include "history/LocaleAmount.h"
 #include "shell/CommonDialog.h"
 #include "shell/SettingsFile.h"
+#include "statements/ClearedMarks.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -172,6 +174,11 @@ void HistoryWindow::createMenus()
     mnuOpenFolder = file->addAction(QStringLiteral("&Open Folder…"), this, &HistoryWindow::chooseFolder);
     mnuOpenFolder->setShortcut(QKeySequence::Open);
     mnuExportShown = file->addAction(QStringLiteral("&Export…"), this, &HistoryWindow::exportShown);
+    mnuReconcile = file->addAction(QStringLiteral("&Reconcile…"), this, [this] {
+        if (!folder().isEmpty())
+            emit reconcileRequested(folder());
+    });
+    mnuReconcile->setObjectName(QStringLiteral("mnuReconcile"));
     file->addSeparator();
     mnuClose = file->addAction(QStringLiteral("&Close"), this, &QWidget::close);
     mnuClose->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -219,6 +226,11 @@ QWidget *HistoryWindow::createFilterBar()
                           QStringLiteral("description, check number or amount"), 3);
     historyFrom = field(QStringLiteral("F&rom:"), QStringLiteral("historyFrom"), QStringLiteral("any date"), 1);
     historyTo = field(QStringLiteral("T&o:"), QStringLiteral("historyTo"), QStringLiteral("any date"), 1);
+    historyNotCleared = new QCheckBox(QStringLiteral("&Not cleared yet"));
+    historyNotCleared->setObjectName(QStringLiteral("historyNotCleared"));
+    historyNotCleared->setAccessibleName(QStringLiteral("Only rows the bank has not confirmed"));
+    layout->addWidget(historyNotCleared);
+    connect(historyNotCleared, &QCheckBox::toggled, this, [this](bool on) { m_table->setNotClearedOnly(on); });
     return bar;
 }
 
@@ -320,7 +332,19 @@ void HistoryWindow::folderLoaded(const FolderScan &scan)
         if (scan.error.isEmpty())
             m_ledger.keepOnly(scan.present);
     });
+    readClearedMarks();
     emit folderRead();
+}
+
+void HistoryWindow::readClearedMarks()
+{
+    QString error;
+    const QVector<Reconciliation> reconciliations = ReconciliationRecord::load(folder(), &error);
+    m_table->setClearedMarks(ClearedMarks(reconciliations));
+    if (!error.isEmpty() && m_loadError.isEmpty()) {
+        m_loadError = error;
+        rowsChanged();
+    }
 }
 
 void HistoryWindow::changeLedger(const std::function<void()> &change)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QCheckBox;
 class QActionGroup;
 class QComboBox;
 class QLabel;
@@ -43,12 +44,14 @@ public:
 
     QAction *mnuOpenFolder;
     QAction *mnuExportShown;
+    QAction *mnuReconcile;
     QAction *mnuClose;
     QAction *mnuMonthFirst;
     QAction *mnuDayFirst;
     QLineEdit *historySearch;
     QLineEdit *historyFrom;
     QLineEdit *historyTo;
+    QCheckBox *historyNotCleared;
     QTabWidget *historyTabs;
     QTableView *historyTable;
     QComboBox *totalsPeriod;
@@ -64,6 +67,8 @@ signals:
     void openPageRequested(const QString &filePath, int row);
     // The folder has been read in full (also after each change that was followed).
     void folderRead();
+    // File > Reconcile…: the folder shown against a bank statement.
+    void reconcileRequested(const QString &folder);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -78,6 +83,8 @@ private:
     void reload(bool fromScratch);
     void pagesRead(QVector<FolderPage> pages, int done, int total);
     void folderLoaded(const FolderScan &scan);
+    // The folder's reconciliations, for the Cleared column.
+    void readClearedMarks();
     // Changes the ledger and shows it, keeping the row the user is on and
     // how far the table is scrolled.
     void changeLedger(const std::function<void()> &change);

@@ -46,6 +46,9 @@ struct DateReading {
     bool isBlank() const { return kind == Kind::Blank; }
     // A whole date, in whichever order it reads.
     bool isReadable() const { return kind == Kind::Readable || kind == Kind::OtherOrder; }
+    // A whole date in the order asked for: what a bank's file, written in
+    // one order throughout, must hold.
+    bool readsInOrder() const { return kind == Kind::Readable; }
     bool hasNoYear() const { return kind == Kind::NoYear; }
 };
 

@@ -191,6 +191,7 @@ void frmCheck2::createMenus()
     mnuExport = addMenuItem(mnuFile, QStringLiteral("Expor&t\u2026"), QStringLiteral("mnuExport"));
     mnuHistory = addMenuItem(mnuFile, QStringLiteral("&History\u2026"), QStringLiteral("mnuHistory"),
         QKeySequence(Qt::CTRL | Qt::Key_H));
+    mnuReconcile = addMenuItem(mnuFile, QStringLiteral("&Reconcile\u2026"), QStringLiteral("mnuReconcile"));
     mnuPrint = addPrintItem(mnuFile);
     mnuExit = addExitItem(mnuFile);
     mnuHelp = addMenuBarItem(QStringLiteral("Huh?"), QStringLiteral("mnuHelp"));
@@ -198,6 +199,7 @@ void frmCheck2::createMenus()
     connect(mnuPrint, &QAction::triggered, this, &frmCheck2::printPage);
     connect(mnuExport, &QAction::triggered, this, &frmCheck2::exportRequested);
     connect(mnuHistory, &QAction::triggered, this, &frmCheck2::historyRequested);
+    connect(mnuReconcile, &QAction::triggered, this, &frmCheck2::reconcileRequested);
     // A menu item that does nothing would be a trap: Exit ends like "EXIT".
     connect(mnuExit, &QAction::triggered, this, &frmCheck2::exitRequested);
 }

@@ -81,6 +81,7 @@ public:
     QAction *mnuSave; // Save As
     QAction *mnuExport; // pages out to other programs' formats
     QAction *mnuHistory; // every page of the folder in one window
+    QAction *mnuReconcile; // the folder against a bank statement
     QAction *mnuPrint;
     QAction *mnuExit;
     QAction *mnuHelp;
@@ -105,6 +106,7 @@ signals:
     void calendarRequested();
     void exportRequested();
     void historyRequested();
+    void reconcileRequested();
 
 private:
     void createFields();

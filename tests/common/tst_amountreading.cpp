@@ -15,6 +15,8 @@ class TestAmountReading : public QObject {
 private slots:
     void readsAmounts_data();
     void readsAmounts();
+    void readsDecimalCommaAmounts_data();
+    void readsDecimalCommaAmounts();
     void decimalArithmeticIsExact_data();
     void decimalArithmeticIsExact();
     void decimalOverflowHasNoResult();
@@ -84,6 +86,36 @@ void TestAmountReading::readsAmounts()
     QCOMPARE(reading.kind, kind);
     QCOMPARE(reading.value.toString(), value);
     QCOMPARE(reading.reason.isEmpty(), kind != AmountReading::Kind::Unreadable);
+}
+
+void TestAmountReading::readsDecimalCommaAmounts_data()
+{
+    using Kind = AmountReading::Kind;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("comma fraction") << "58,12" << Kind::Readable << "58.12";
+    QTest::newRow("point thousands") << "1.205,00" << Kind::Readable << "1205";
+    QTest::newRow("millions") << "-12.345.678,9" << Kind::Readable << "-12345678.9";
+    QTest::newRow("whole") << "500" << Kind::Readable << "500";
+    QTest::newRow("blank") << " " << Kind::Blank << "0";
+    QTest::newRow("point as decimal mark") << "1.25" << Kind::Unreadable << "0";
+    QTest::newRow("comma thousands") << "1,250.00" << Kind::Unreadable << "0";
+    QTest::newRow("two commas") << "1,2,3" << Kind::Unreadable << "0";
+}
+
+void TestAmountReading::readsDecimalCommaAmounts()
+{
+    QFETCH(QString, text);
+    QFETCH(AmountReading::Kind, kind);
+    QFETCH(QString, value);
+    const AmountReading reading = readAmount(text, DecimalMark::Comma);
+    QCOMPARE(reading.kind, kind);
+    QCOMPARE(reading.value.toString(), value);
+    if (kind == AmountReading::Kind::Unreadable)
+        QVERIFY2(reading.reason.contains(QLatin1String("\",\"")) || reading.reason.contains(QLatin1String("thousands")),
+                 qPrintable(reading.reason));
 }
 
 void TestAmountReading::decimalArithmeticIsExact_data()

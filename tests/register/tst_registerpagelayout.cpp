@@ -145,7 +145,7 @@ void TestRegisterPageLayout::menus()
         items << a->objectName() + "=" + a->text() + "=" + a->shortcut().toString();
     QCOMPARE(items,
         (QStringList {
-            "mnuOpen=Open=", "mnuSaveToFile=&Save=Ctrl+S", "mnuSave=Save As=", "mnuExport=Expor&t\u2026=", "mnuHistory=&History\u2026=Ctrl+H", "mnuPrint=&Print=Ctrl+P", "mnuExit=&Exit=Ctrl+E" }));
+            "mnuOpen=Open=", "mnuSaveToFile=&Save=Ctrl+S", "mnuSave=Save As=", "mnuExport=Expor&t\u2026=", "mnuHistory=&History\u2026=Ctrl+H", "mnuReconcile=&Reconcile\u2026=", "mnuPrint=&Print=Ctrl+P", "mnuExit=&Exit=Ctrl+E" }));
 }
 
 void TestRegisterPageLayout::escapeInAnyCellPressesClear()

@@ -11,6 +11,7 @@
 #include "history/HistoryTableModel.h"
 #include "history/HistoryWindow.h"
 #include "pages/TestPages.h"
+#include "reconcile/ReconcileWindow.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"
@@ -23,7 +24,9 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
@@ -234,6 +237,40 @@ int main(int argc, char **argv)
     history->historyTabs->setCurrentIndex(2);
     settle();
     ok = save(history->grab(), folder, "history-chart.png") && ok;
+
+    // March against the bank's statement: a fee to add, a check and a
+    // deposit outstanding, and two equal payments to choose between.
+    QTemporaryDir marchFolder;
+    test::savePage(marchFolder.filePath(QStringLiteral("March.cbk")),
+             test::pageTexts(QStringLiteral("1000"),
+                       {{QStringLiteral("101"), QStringLiteral("3/2/2026"), QStringLiteral("Grocer"),
+                         QStringLiteral("86.42"), {}, {}},
+                        {{}, QStringLiteral("3/5/2026"), QStringLiteral("Paycheck"), {}, QStringLiteral("1200"), {}},
+                        {QStringLiteral("102"), QStringLiteral("3/10/2026"), QStringLiteral("Rent"),
+                         QStringLiteral("700"), {}, {}},
+                        {{}, QStringLiteral("3/12/2026"), QStringLiteral("Gas"), QStringLiteral("40"), {}, {}},
+                        {{}, QStringLiteral("3/14/2026"), QStringLiteral("Gas"), QStringLiteral("40"), {}, {}},
+                        {{}, QStringLiteral("3/28/2026"), QStringLiteral("Gift"), {}, QStringLiteral("50"), {}}}));
+    QFile statement(marchFolder.filePath(QStringLiteral("March 2026.qif")));
+    ok = statement.open(QIODevice::WriteOnly) && ok;
+    statement.write("!Type:Bank\n"
+                    "D3/3'26\nT-86.42\nN101\nPGROCER\n^\n"
+                    "D3/5'26\nT1,200.00\nPPAYCHECK\n^\n"
+                    "D3/13'26\nT-40.00\nPFUEL STOP\n^\n"
+                    "D3/14'26\nT-40.00\nPFUEL STOP\n^\n"
+                    "D3/31'26\nT-5.00\nPService fee\n^\n");
+    statement.close();
+    // Beside the register page (its typing stays as it is).
+    auto *reconcile = new ReconcileWindow(marchFolder.path(), page, {}, DateOrder::MonthFirst, frame);
+    reconcile->setAttribute(Qt::WA_DeleteOnClose);
+    reconcile->show();
+    reconcile->readStatement(marchFolder.filePath(QStringLiteral("March 2026.qif")));
+    for (int waited = 0; reconcile->isReading() && waited < 10000; waited += 50)
+        QTest::qWait(50);
+    settle();
+    QTest::keyClicks(reconcile->reconcileClosing, QStringLiteral("2,028.58"));
+    settle();
+    ok = save(reconcile->grab(), folder, "reconcile.png") && ok;
 
     return ok ? 0 : 1;
 }

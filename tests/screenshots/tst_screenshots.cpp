@@ -43,6 +43,7 @@ void TestScreenshots::everyPictureIsTaken_data()
     QTest::newRow("calculator and calendar") << "calculator-calendar.png" << QSize(350, 280);
     QTest::newRow("history") << "history.png" << QSize(1000, 600);
     QTest::newRow("history chart") << "history-chart.png" << QSize(1000, 600);
+    QTest::newRow("reconcile") << "reconcile.png" << QSize(1000, 600);
 }
 
 void TestScreenshots::everyPictureIsTaken()

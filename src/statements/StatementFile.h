@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace quillane {
+
+// The largest statement file read: a year of bookings is well under a
+// megabyte, and 100,000 bookings of OFX about 30 MB.
+inline constexpr qint64 kMaxStatementBytes = qint64(64) << 20;
+
+// The file's bytes, or (in `error`) why they cannot be read: missing,
+// unreadable, a folder, or larger than the bound (checked before reading).
+std::optional<QByteArray> readStatementBytes(const QString &path, QString *error);
+
+// "bank.csv, line 12: <what>" — every statement error names the file, and
+// the line where there is one.
+QString statementError(const QString &path, int line, const QString &what);
+
+} // namespace quillane
