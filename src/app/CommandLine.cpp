@@ -3,6 +3,7 @@
 #include "app/CommandArguments.h"
 #include "app/CommandOutput.h"
 #include "app/ExportCommand.h"
+#include "app/ReconcileCommand.h"
 
 #include <QFileInfo>
 
@@ -15,6 +16,9 @@ const char kUsage[] = "Usage: quillane [--help | --version]\n"
                       "       quillane [PAGE.cbk]\n"
                       "       quillane export --format csv|ofx|qif|journal [--output FILE]\n"
                       "                       [--day-first | --month-first] PAGE_OR_FOLDER...\n"
+                      "       quillane reconcile --statement FILE [--closing-balance AMOUNT]\n"
+                      "                       [--layout NAME] [--day-first | --month-first] [--record]\n"
+                      "                       FOLDER\n"
                       "\n"
                       "Without arguments, Quillane opens its login window; with a page file, that\n"
                       "page opens once you are in.\n"
@@ -37,7 +41,18 @@ const char kUsage[] = "Usage: quillane [--help | --version]\n"
                       "\n"
                       "Problems (notes, unreadable dates or amounts, breaks between pages) go to\n"
                       "standard error. Exit status: 0 written, 1 written with problems,\n"
-                      "2 nothing written.\n";
+                      "2 nothing written.\n"
+                      "\n"
+                      "reconcile balances the register pages of FOLDER against a bank statement\n"
+                      "(OFX, QFX, QIF or CSV) and prints the worksheet and what matched, what only\n"
+                      "the bank booked and what is outstanding, with amounts to two decimals:\n"
+                      "  --statement FILE          the statement to read\n"
+                      "  --closing-balance AMOUNT  the statement's closing balance (needed for QIF\n"
+                      "                            and CSV, which hold none)\n"
+                      "  --layout NAME             a CSV layout saved in the reconcile window\n"
+                      "  --record                  record a statement that balances, as Finish does\n"
+                      "                            (without it nothing is written)\n"
+                      "Exit status: 0 balances, 1 does not balance, 2 nothing could be done.\n";
 
 struct Command {
     const char *name;
@@ -46,6 +61,7 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"export", runExportCommand},
+    {"reconcile", runReconcileCommand},
 };
 
 const Command *commandNamed(const QString &name)

@@ -39,7 +39,7 @@ ReconcileSession::ReconcileSession(QString statementFile, Statement statement, Q
     for (const PageTransactions &page : m_pages) {
         const QString file = pageFileOf(page);
         for (const RegisterTransaction &row : page.transactions)
-            m_entries.append({file, row.row, row.date, row.change(), row.checkNumber,
+            m_entries.append({file, row.row, row.date, row.change(), row.checkNumber, row.description,
                               marks.stateOf(file, row) == ClearedState::Cleared});
     }
     m_result = StatementMatching::match(m_bookings, m_entries, marks.seenIds(), m_statement.lastDate);
@@ -145,7 +145,7 @@ bool ReconcileSession::addedToRegister(int booking, const QString &pageFile, int
         return false;
     remember(booking);
     const StatementTransaction &added = m_bookings.at(booking);
-    m_entries.append({pageFile, row, added.date, added.amount, added.checkNumber, false});
+    m_entries.append({pageFile, row, added.date, added.amount, added.checkNumber, added.payee, false});
     m_result.bankOnly.removeAll(booking);
     m_result.matched.append({booking, int(m_entries.size() - 1), MatchReason::ByHand});
     m_added = sum(m_added, added.amount);
@@ -215,22 +215,8 @@ ReconcileSession::Step ReconcileSession::redo()
 
 Reconciliation ReconcileSession::reconciliation(QDate finished) const
 {
-    Reconciliation done;
-    done.statementFile = QFileInfo(m_statementFile).fileName();
-    done.accountId = m_statement.accountId;
-    done.periodStart = m_statement.firstDate;
-    done.periodEnd = m_statement.lastDate;
-    done.closingBalance = m_closing.value_or(Decimal());
-    done.finished = finished;
-    for (const MatchedPair &pair : m_result.matched) {
-        const RegisterEntry &entry = m_entries.at(pair.entry);
-        done.cleared.append(
-            {entry.pageFile, entry.row, entry.date, entry.amount, entry.checkNumber, m_bookings.at(pair.statement).bankId});
-    }
-    for (const StatementTransaction &booking : m_bookings)
-        if (!booking.bankId.isEmpty())
-            done.seenIds.append(booking.bankId);
-    return done;
+    return ReconciliationRecord::fromMatch(m_statementFile, m_statement, m_closing.value_or(Decimal()), m_result,
+                                           m_entries, finished);
 }
 
 } // namespace quillane

@@ -222,6 +222,28 @@ QString ReconciliationRecord::fileNameIn(const QString &folder)
     return QDir(folder).filePath(kFileName);
 }
 
+Reconciliation ReconciliationRecord::fromMatch(const QString &statementFile, const Statement &statement,
+                                              Decimal closingBalance, const MatchResult &result,
+                                              const QVector<RegisterEntry> &entries, QDate finished)
+{
+    Reconciliation reconciliation;
+    reconciliation.statementFile = QFileInfo(statementFile).fileName();
+    reconciliation.accountId = statement.accountId;
+    reconciliation.periodStart = statement.firstDate;
+    reconciliation.periodEnd = statement.lastDate;
+    reconciliation.closingBalance = closingBalance;
+    reconciliation.finished = finished;
+    for (const MatchedPair &pair : result.matched) {
+        const RegisterEntry &entry = entries.at(pair.entry);
+        reconciliation.cleared.append({entry.pageFile, entry.row, entry.date, entry.amount, entry.checkNumber,
+                                       statement.transactions.at(pair.statement).bankId});
+    }
+    for (const StatementTransaction &booking : statement.transactions)
+        if (!booking.bankId.isEmpty())
+            reconciliation.seenIds.append(booking.bankId);
+    return reconciliation;
+}
+
 QByteArray ReconciliationRecord::toText(const QVector<Reconciliation> &reconciliations)
 {
     QString text = QLatin1String(kHeading) + QString::number(kVersion) + QLatin1Char('\n');

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "common/Decimal.h"
+#include "statements/Statement.h"
+#include "statements/StatementMatching.h"
 
 #include <QDate>
 #include <QStringList>
@@ -51,6 +53,10 @@ public:
     static constexpr qint64 kLargestFile = 64 * 1024 * 1024;
 
     static QString fileNameIn(const QString &folder);
+
+    // What Finish records: the matched rows as cleared, every booking id seen.
+    static Reconciliation fromMatch(const QString &statementFile, const Statement &statement, Decimal closingBalance,
+                                    const MatchResult &result, const QVector<RegisterEntry> &entries, QDate finished);
 
     static QByteArray toText(const QVector<Reconciliation> &reconciliations);
     // The reconciliations the text holds, or error set, naming the file and

@@ -14,6 +14,7 @@ struct RegisterEntry {
     QDate date;
     Decimal amount; // deposit minus payment
     QString checkNumber;
+    QString description;
     bool reconciled = false; // cleared by an earlier reconciliation
 };
 

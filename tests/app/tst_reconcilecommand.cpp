@@ -1,0 +1,129 @@
+// `quillane reconcile` run as a real child process, the way a script runs it.
+#include "export/ReaderRun.h"
+#include "pages/TestPages.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quillane::test;
+
+namespace {
+
+const QString kProgram = QStringLiteral(QUILLANE_EXECUTABLE);
+const QStringList kNoDisplay {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"),
+                              QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral("LC_ALL=en_US.UTF-8")};
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestReconcileCommand : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void ownExportBalancesAndIsRecordedOnce();
+    void outcomes_data();
+    void outcomes();
+
+private:
+    ReaderRun reconcile(const QStringList &arguments);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_pages;
+    TestFolder m_folder;
+};
+
+void TestReconcileCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_pages = m_dir->filePath(QStringLiteral("pages"));
+    QVERIFY(QDir().mkpath(m_pages));
+    m_folder = writeChainedPages(m_pages);
+}
+
+ReaderRun TestReconcileCommand::reconcile(const QStringList &arguments)
+{
+    return runReader(kProgram, QStringList {QStringLiteral("reconcile")} + arguments, {}, kNoDisplay);
+}
+
+// Our own OFX export read back as the bank's statement: every row matches
+// itself and the worksheet balances; recorded, the same statement again
+// adds nothing twice.
+void TestReconcileCommand::ownExportBalancesAndIsRecordedOnce()
+{
+    const QString statement = m_dir->filePath(QStringLiteral("bank.ofx"));
+    const ReaderRun exported = runReader(kProgram,
+                                         {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("ofx"),
+                                          QStringLiteral("--month-first"), QStringLiteral("--output"), statement, m_pages},
+                                         {}, kNoDisplay);
+    QVERIFY2(exported.exitCode <= 1, qPrintable(exported.describe(QStringLiteral("quillane export"))));
+
+    const ReaderRun first = reconcile({QStringLiteral("--statement"), statement, QStringLiteral("--month-first"),
+                                       QStringLiteral("--record"), m_pages});
+    QVERIFY2(first.exitCode == 0, qPrintable(first.describe(QStringLiteral("quillane reconcile"))));
+    QVERIFY2(first.out.contains(QStringLiteral("Matched, to be marked cleared (%1)").arg(m_folder.transactionCount).toUtf8()),
+             first.out.constData());
+    QVERIFY(first.out.contains("Only in the bank, to add (0)"));
+    QVERIFY(first.out.contains("The statement balances."));
+    QVERIFY(QFile::exists(QDir(m_pages).filePath(QStringLiteral("Reconciliations.txt"))));
+
+    const ReaderRun again = reconcile({QStringLiteral("--statement"), statement, QStringLiteral("--month-first"), m_pages});
+    QVERIFY2(again.exitCode == 0, qPrintable(again.describe(QStringLiteral("quillane reconcile again"))));
+    QVERIFY(again.out.contains("Matched, to be marked cleared (0)"));
+    QVERIFY(again.out.contains(QStringLiteral("Seen before, taken in by an earlier reconciliation (%1)")
+                                   .arg(m_folder.transactionCount)
+                                   .toUtf8()));
+}
+
+void TestReconcileCommand::outcomes_data()
+{
+    QTest::addColumn<QByteArray>("qif"); // the statement; empty: none written
+    QTest::addColumn<QStringList>("arguments"); // {statement} and {pages} replaced
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output"); // part of standard output, or of standard error for 2
+
+    const QByteArray grocer = "!Type:Bank\nD3/2'26\nT-86.42\nN101\nPGROCER\n^\n";
+    const QStringList usual {"--statement", "{statement}", "--month-first", "{pages}"};
+    QTest::newRow("QIF without a closing balance") << grocer << usual << 2
+                                                    << "holds no closing balance: give it with --closing-balance";
+    QTest::newRow("a fee the register lacks")
+        << QByteArray(grocer + "D3/31'26\nT-5.00\nPSERVICE FEE\n^\n")
+        << QStringList {"--statement", "{statement}", "--closing-balance", "1,000.00", "--month-first", "{pages}"} << 1
+        << "-5.00  \"SERVICE FEE\"";
+    QTest::newRow("not a statement") << QByteArray("hello\n") << usual << 2 << "bank.qif";
+    QTest::newRow("no such folder") << grocer
+                                    << QStringList {"--statement", "{statement}", "--closing-balance", "1", "{pages}/none"}
+                                    << 2 << "is not a folder of register pages";
+    QTest::newRow("no statement named") << grocer << QStringList {"{pages}"} << 2 << "say which statement";
+    QTest::newRow("an amount that does not read")
+        << grocer << QStringList {"--statement", "{statement}", "--closing-balance", "1,25", "{pages}"} << 2
+        << "--closing-balance \"1,25\" is not an amount";
+}
+
+void TestReconcileCommand::outcomes()
+{
+    QFETCH(QByteArray, qif);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    const QString statement = m_dir->filePath(QStringLiteral("bank.qif"));
+    writeFile(statement, qif);
+    arguments.replaceInStrings(QStringLiteral("{statement}"), statement);
+    arguments.replaceInStrings(QStringLiteral("{pages}"), m_pages);
+    const ReaderRun run = reconcile(arguments);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.describe(QStringLiteral("quillane reconcile"))));
+    const QByteArray where = exitCode == 2 ? run.err : run.out;
+    QVERIFY2(QString::fromUtf8(where).contains(output), where.constData());
+    QVERIFY(!QFile::exists(QDir(m_pages).filePath(QStringLiteral("Reconciliations.txt")))); // nothing recorded
+}
+
+QUILLANE_TEST_MAIN(TestReconcileCommand)
+#include "tst_reconcilecommand.moc"
