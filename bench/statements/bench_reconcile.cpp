@@ -5,7 +5,7 @@
 // run; and the memory the register and the match hold beside what the
 // history window's ledger holds for the same pages.
 
-#include "BenchPages.h"
+#include "support/BenchPages.h"
 #include "fieldfile/RegisterGrid.h"
 #include "history/HistoryLedger.h"
 #include "pages/FolderPages.h"
