@@ -33,6 +33,22 @@ struct Likeness {
     }
 };
 
+// An index into the bookings or the entries, with its date.
+struct Dated {
+    QDate date;
+    int index = -1;
+};
+
+// The items of a list sorted by date whose dates lie from..to.
+template<typename Visit>
+void forEachBetween(const QVector<Dated> &list, QDate from, QDate to, Visit visit)
+{
+    auto item = std::lower_bound(list.cbegin(), list.cend(), from,
+                                 [](const Dated &dated, QDate day) { return dated.date < day; });
+    for (; item != list.cend() && item->date <= to; ++item)
+        visit(item->index);
+}
+
 class Matcher {
 public:
     Matcher(const QVector<StatementTransaction> &bookings, const QVector<RegisterEntry> &entries)
@@ -41,10 +57,17 @@ public:
     {
         for (int i = 0; i < entries.size(); ++i) {
             m_entryTaken[i] = entries.at(i).reconciled;
-            m_entriesByAmount[amountKey(entries.at(i).amount)].append(i);
+            if (entries.at(i).date.isValid())
+                m_entriesByAmount[amountKey(entries.at(i).amount)].append({entries.at(i).date, i});
         }
         for (int i = 0; i < bookings.size(); ++i)
-            m_bookingsByAmount[amountKey(bookings.at(i).amount)].append(i);
+            if (bookings.at(i).date.isValid())
+                m_bookingsByAmount[amountKey(bookings.at(i).amount)].append({bookings.at(i).date, i});
+        // By date, ties in page (or file) order: a date window is then a slice.
+        for (auto *lists : {&m_entriesByAmount, &m_bookingsByAmount})
+            for (auto &list : *lists)
+                std::stable_sort(list.begin(), list.end(),
+                                 [](const Dated &a, const Dated &b) { return a.date < b.date; });
     }
 
     void takeRecordedIds(const QSet<QString> &recordedIds, MatchResult &result)
@@ -75,15 +98,18 @@ public:
             if (m_bookingTaken.at(booking))
                 continue;
             QVector<std::pair<int, int>> candidates; // distance, entry
-            for (int entry : m_entriesByAmount.value(amountKey(m_bookings.at(booking).amount))) {
-                if (m_entryTaken.at(entry))
-                    continue;
-                std::optional<int> distance = distanceOf(MatchReason::CheckNumber, booking, entry);
-                if (!distance)
-                    distance = distanceOf(MatchReason::AmountAndDate, booking, entry);
-                if (distance)
-                    candidates.append({*distance, entry});
-            }
+            const QDate day = m_bookings.at(booking).date;
+            forEachBetween(m_entriesByAmount.value(amountKey(m_bookings.at(booking).amount)),
+                           day.addDays(-StatementMatching::kCheckDaysAfter), day.addDays(StatementMatching::kAmountDays),
+                           [&](int entry) {
+                               if (m_entryTaken.at(entry))
+                                   return;
+                               std::optional<int> distance = distanceOf(MatchReason::CheckNumber, booking, entry);
+                               if (!distance)
+                                   distance = distanceOf(MatchReason::AmountAndDate, booking, entry);
+                               if (distance)
+                                   candidates.append({*distance, entry});
+                           });
             if (candidates.isEmpty()) {
                 result.bankOnly.append(booking);
                 continue;
@@ -136,38 +162,46 @@ private:
     }
 
     // The untaken entries nearest to a booking (or bookings nearest to an entry).
+    // How far before and after a row's date its bookings may be, in a pass.
+    static std::pair<int, int> window(MatchReason pass)
+    {
+        if (pass == MatchReason::CheckNumber)
+            return {0, StatementMatching::kCheckDaysAfter};
+        return {-StatementMatching::kAmountDays, StatementMatching::kAmountDays};
+    }
+
     QVector<int> nearestEntries(MatchReason pass, int booking) const
     {
-        QVector<int> nearest;
-        int best = -1;
-        for (int entry : m_entriesByAmount.value(amountKey(m_bookings.at(booking).amount))) {
-            if (m_entryTaken.at(entry))
-                continue;
-            const std::optional<int> distance = distanceOf(pass, booking, entry);
-            if (!distance || (best >= 0 && *distance > best))
-                continue;
-            if (*distance < best || best < 0)
-                nearest.clear();
-            best = *distance;
-            nearest.append(entry);
-        }
-        return nearest;
+        const QDate day = m_bookings.at(booking).date;
+        const auto [before, after] = window(pass);
+        return nearestOf(m_entriesByAmount.value(amountKey(m_bookings.at(booking).amount)), day.addDays(-after),
+                         day.addDays(-before), m_entryTaken, [&](int entry) { return distanceOf(pass, booking, entry); });
     }
     QVector<int> nearestBookings(MatchReason pass, int entry) const
     {
+        const QDate day = m_entries.at(entry).date;
+        const auto [before, after] = window(pass);
+        return nearestOf(m_bookingsByAmount.value(amountKey(m_entries.at(entry).amount)), day.addDays(before),
+                         day.addDays(after), m_bookingTaken, [&](int booking) { return distanceOf(pass, booking, entry); });
+    }
+
+    template<typename Distance>
+    static QVector<int> nearestOf(const QVector<Dated> &list, QDate from, QDate to, const QVector<bool> &taken,
+                                  const Distance &distanceTo)
+    {
         QVector<int> nearest;
         int best = -1;
-        for (int booking : m_bookingsByAmount.value(amountKey(m_entries.at(entry).amount))) {
-            if (m_bookingTaken.at(booking))
-                continue;
-            const std::optional<int> distance = distanceOf(pass, booking, entry);
+        forEachBetween(list, from, to, [&](int index) {
+            if (taken.at(index))
+                return;
+            const std::optional<int> distance = distanceTo(index);
             if (!distance || (best >= 0 && *distance > best))
-                continue;
+                return;
             if (*distance < best || best < 0)
                 nearest.clear();
             best = *distance;
-            nearest.append(booking);
-        }
+            nearest.append(index);
+        });
         return nearest;
     }
 
@@ -201,8 +235,8 @@ private:
     const QVector<RegisterEntry> &m_entries;
     QVector<bool> m_bookingTaken;
     QVector<bool> m_entryTaken;
-    QHash<QString, QVector<int>> m_entriesByAmount; // in page order
-    QHash<QString, QVector<int>> m_bookingsByAmount; // in file order
+    QHash<QString, QVector<Dated>> m_entriesByAmount;
+    QHash<QString, QVector<Dated>> m_bookingsByAmount;
 };
 
 } // namespace
