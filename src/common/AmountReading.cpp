@@ -106,7 +106,7 @@ AmountReading readAmount(QStringView text, DecimalMark mark)
     // Leading zeros carry no value and trailing fraction zeros no precision
     // that 64 bits need to hold.
     qsizetype firstSignificant = 0;
-    while (firstSignificant < digits.size() - scale - 1 && digits[firstSignificant] == QLatin1Char('0'))
+    while (firstSignificant < digits.size() - 1 && digits[firstSignificant] == QLatin1Char('0'))
         ++firstSignificant;
     digits = digits.mid(firstSignificant);
     while (scale > 0 && digits.endsWith(QLatin1Char('0'))) {

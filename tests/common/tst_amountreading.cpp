@@ -38,6 +38,8 @@ void TestAmountReading::readsAmounts_data()
     QTest::newRow("plain") << "86.42" << Kind::Readable << "86.42";
     QTest::newRow("whole") << "50" << Kind::Readable << "50";
     QTest::newRow("blanks around") << "  19.99 " << Kind::Readable << "19.99";
+    QTest::newRow("smallest, with its leading zero") << "-0.000000000000000001" << Kind::Readable << "-0.000000000000000001";
+    QTest::newRow("zero with a fraction") << "0.0" << Kind::Readable << "0";
     QTest::newRow("thousands") << "1,250.00" << Kind::Readable << "1250";
     QTest::newRow("millions") << "12,345,678.9" << Kind::Readable << "12345678.9";
     QTest::newRow("dollar") << "$19.99" << Kind::Readable << "19.99";

@@ -27,7 +27,7 @@ inline PageInput pageInput(const std::uint8_t *data, std::size_t size, int leadi
     const std::uint8_t flags = size > 0 ? data[0] : 0;
     input.options.dateOrder = flags & 1 ? DateOrder::DayFirst : DateOrder::MonthFirst;
     input.options.locale = QLocale(QLatin1String(locales[(flags >> 1) & 7]));
-    input.options.undatedPageDate = QDate(2026, 1, 1);
+    input.options.referenceDate = QDate(2026, 1, 1); // for pages without a whole date
     if (size > 0)
         input.pieces = QString::fromUtf8(reinterpret_cast<const char *>(data) + 1, qsizetype(size) - 1)
                            .split(QChar(0x1e));

@@ -36,7 +36,11 @@ void checkDate(const QString &text, const PageReader::Options &options)
 {
     const DateReading reading = readDate(text, options.dateOrder, options.locale);
     check(reading.isReadable() == reading.date.isValid());
-    check(reading.isReadable() || reading.isBlank() || !reading.reason.isEmpty());
+    // A month and day alone wait for the page to give them a year.
+    if (reading.kind == DateReading::Kind::NoYear)
+        check(reading.month >= 1 && reading.month <= 12 && reading.day >= 1 && reading.day <= 31);
+    else
+        check(reading.isReadable() || reading.isBlank() || !reading.reason.isEmpty());
     if (reading.isReadable() && reading.date.year() >= 1000 && reading.date.year() <= 9999) {
         const DateReading again = readDate(reading.date.toString(Qt::ISODate), options.dateOrder, options.locale);
         check(again.isReadable() && again.date == reading.date);
