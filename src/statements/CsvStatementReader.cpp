@@ -210,11 +210,7 @@ std::optional<CsvLayout> CsvStatementReader::layoutFromContent(const QByteArray 
 
 StatementResult CsvStatementReader::read(const QString &path, const StatementReadOptions &options) const
 {
-    QString error;
-    const std::optional<QByteArray> bytes = readStatementBytes(path, &error);
-    if (!bytes)
-        return StatementResult::failure(error);
-    return readBytes(*bytes, path, options);
+    return parseStatementBytes(path, [&](const QByteArray &bytes) { return readBytes(bytes, path, options); });
 }
 
 StatementResult CsvStatementReader::readBytes(const QByteArray &bytes, const QString &path,

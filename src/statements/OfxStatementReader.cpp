@@ -30,16 +30,26 @@ std::optional<QString> precheck(const QString &path)
 
 std::optional<OfxAmountProblem> findMisreadOfxAmount(const QByteArray &bytes)
 {
-    static const QRegularExpression amount(QStringLiteral("<(?:TRNAMT|BALAMT)>\\s*([^<\\r\\n]*)"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression misread(QStringLiteral("(?:[.,].*[.,])|(?:,\\d{3}\\s*$)"));
-    const QString text = QString::fromLatin1(bytes);
-    QRegularExpressionMatchIterator it = amount.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QString value = match.captured(1).trimmed();
+    static const QRegularExpression misread(QStringLiteral("(?:[.,].*[.,])|(?:,\\d{3}$)"));
+    int line = 1;
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if (bytes[at] == '\n') {
+            ++line;
+            continue;
+        }
+        if (bytes[at] != '<')
+            continue;
+        const QByteArray tag = bytes.mid(at + 1, 7).toUpper();
+        if (tag != "TRNAMT>" && tag != "BALAMT>")
+            continue;
+        const qsizetype start = at + 8;
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '<' && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QString value = QString::fromLatin1(bytes.mid(start, end - start)).trimmed();
         if (misread.match(value).hasMatch())
-            return OfxAmountProblem{int(text.left(match.capturedStart(1)).count(QLatin1Char('\n')) + 1), value};
+            return OfxAmountProblem{line, value};
+        at = end - 1;
     }
     return std::nullopt;
 }

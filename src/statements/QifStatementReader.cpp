@@ -53,11 +53,7 @@ DateReading readQifDate(const QString &text, DateOrder order)
 
 StatementResult QifStatementReader::read(const QString &path, const StatementReadOptions &options) const
 {
-    QString error;
-    const std::optional<QByteArray> bytes = readStatementBytes(path, &error);
-    if (!bytes)
-        return StatementResult::failure(error);
-    return readBytes(*bytes, path, options);
+    return parseStatementBytes(path, [&](const QByteArray &bytes) { return readBytes(bytes, path, options); });
 }
 
 StatementResult QifStatementReader::readBytes(const QByteArray &bytes, const QString &path,

@@ -51,3 +51,17 @@ std::optional<QByteArray> readStatementBytes(const QString &path, QString *error
 }
 
 } // namespace quillane
+
+namespace quillane {
+
+StatementResult parseStatementBytes(const QString &path,
+                                    const std::function<StatementResult(const QByteArray &bytes)> &parse)
+{
+    QString error;
+    const std::optional<QByteArray> bytes = readStatementBytes(path, &error);
+    if (!bytes)
+        return StatementResult::failure(error);
+    return parse(*bytes);
+}
+
+} // namespace quillane

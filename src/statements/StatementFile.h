@@ -1,8 +1,11 @@
 #pragma once
 
+#include "statements/Statement.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace quillane {
@@ -14,6 +17,10 @@ inline constexpr qint64 kMaxStatementBytes = qint64(64) << 20;
 // The file's bytes, or (in `error`) why they cannot be read: missing,
 // unreadable, a folder, or larger than the bound (checked before reading).
 std::optional<QByteArray> readStatementBytes(const QString &path, QString *error);
+
+// The file's bytes handed to `parse`, or the reason they cannot be read.
+StatementResult parseStatementBytes(const QString &path,
+                                    const std::function<StatementResult(const QByteArray &bytes)> &parse);
 
 // "bank.csv, line 12: <what>" — every statement error names the file, and
 // the line where there is one.

@@ -37,6 +37,8 @@ QString bankText(const QByteArray &bytes)
 QByteArray boundedField(const char *field, std::size_t size)
 {
     const std::size_t length = strnlen(field, size);
+    if (length < size)
+        return QByteArray(field, qsizetype(length)); // ended by its NUL: nothing was cut
     std::size_t end = length;
     // Step back over continuation bytes to the start of the last character.
     std::size_t start = end;
@@ -50,7 +52,7 @@ QByteArray boundedField(const char *field, std::size_t size)
     }
     const QByteArray whole(field, qsizetype(length));
     const QByteArray cut(field, qsizetype(end));
-    // Only a cut UTF-8 character is dropped; a Windows-1252 letter at the end stays.
+    // Only a cut UTF-8 character is dropped, never a Windows-1252 letter.
     return end < length && !isValidUtf8(whole) && isValidUtf8(cut) ? cut : whole;
 }
 

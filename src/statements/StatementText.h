@@ -15,8 +15,8 @@ QString windows1252Text(const QByteArray &bytes);
 QString bankText(const QByteArray &bytes);
 
 // A fixed-size text field that may lack its terminating NUL and may be cut
-// in the middle of a UTF-8 character: read up to the NUL or the end, then
-// drop a trailing partial character.
+// in the middle of a UTF-8 character: read up to the NUL or the end; a
+// field filled to the end loses a trailing partial UTF-8 character.
 QByteArray boundedField(const char *field, std::size_t size);
 
 // The bytes without a leading UTF-8 byte-order mark.

@@ -1,4 +1,4 @@
-#include "StatementText.h"
+#include "StatementFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include "statements/StatementFile.h"

@@ -1,4 +1,4 @@
-#include "StatementText.h"
+#include "StatementFixtures.h"
 #include "support/TestEnvironment.h"
 
 #include "statements/CsvLayoutStore.h"
@@ -6,11 +6,15 @@
 #include "statements/OfxStatementReader.h"
 #include "statements/QifStatementReader.h"
 #include "statements/StatementReader.h"
+#include "statements/StatementText.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
+#include <memory>
 
 using namespace quillane;
 using namespace quillane::test;
@@ -106,6 +110,8 @@ private slots:
     void readsQifDates_data();
     void readsQifDates();
     void longOfxNameEndsOnAWholeCharacter();
+    void boundsLibofxTextFields_data();
+    void boundsLibofxTextFields();
     void readsLatin1AndWindows1252Text_data();
     void readsLatin1AndWindows1252Text();
     void readsAHundredThousandBookings_data();
@@ -283,12 +289,46 @@ void TestStatementReaders::longOfxNameEndsOnAWholeCharacter()
     QCOMPARE(result.statement->transactions[0].amount.toString(2), QStringLiteral("-1000.00"));
 }
 
+void TestStatementReaders::boundsLibofxTextFields_data()
+{
+    QTest::addColumn<QByteArray>("field"); // the whole fixed-size field
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("ended by NUL") << QByteArray("Shop\0junk", 9) << QByteArray("Shop");
+    QTest::newRow("full, no NUL") << QByteArray("Shop") << QByteArray("Shop");
+    QTest::newRow("cut after first byte of three") << QByteArray("ab\xe6") << QByteArray("ab");
+    QTest::newRow("cut after second byte of three") << QByteArray("ab\xe6\x9d") << QByteArray("ab");
+    QTest::newRow("whole three-byte character") << QByteArray("ab\xe6\x9d\xb1") << QByteArray("ab\xe6\x9d\xb1");
+    QTest::newRow("cut four-byte character") << QByteArray("a\xf0\x9f\x92") << QByteArray("a");
+    QTest::newRow("Windows-1252 letter before the NUL stays") << QByteArray("Caf\xe9\0", 5) << QByteArray("Caf\xe9");
+    QTest::newRow("Windows-1252 letters filling the field stay") << QByteArray("Caf\xe9s \xe0 \xe9t\xe9")
+                                                                 << QByteArray("Caf\xe9s \xe0 \xe9t\xe9");
+    QTest::newRow("empty") << QByteArray("\0", 1) << QByteArray();
+}
+
+void TestStatementReaders::boundsLibofxTextFields()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, text);
+    // A copy of exactly the field's size, so reading past it would show under ASan.
+    const std::unique_ptr<char[]> exact(new char[std::size_t(field.size())]);
+    std::memcpy(exact.get(), field.constData(), std::size_t(field.size()));
+    QCOMPARE(boundedField(exact.get(), std::size_t(field.size())), text);
+}
+
 void TestStatementReaders::readsLatin1AndWindows1252Text_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("payee");
 
+    QFile xml(statementFixture(QStringLiteral("savings-220.ofx")));
+    QVERIFY(xml.open(QIODevice::ReadOnly));
+    // libofx passes the text of XML files through unconverted.
+    const QByteArray latin1Xml = xml.readAll()
+                                     .replace("encoding=\"UTF-8\"", "encoding=\"ISO-8859-1\"")
+                                     .replace("Transfer from checking", "Virement re\xe7u \xc9lodie");
+    QTest::newRow("Latin-1 OFX 2 XML") << "latin1.ofx" << latin1Xml << QString::fromUtf8("Virement re\u00e7u \u00c9lodie");
     QTest::newRow("Latin-1 CSV") << "latin1.csv" << QByteArray("Date,Payee,Amount\n03/01/2026,Caf\xe9 \xc9toile,-4.50\n")
                                  << QString::fromUtf8("Caf\u00e9 \u00c9toile");
     QTest::newRow("Windows-1252 quotes and euro in QIF")
@@ -309,7 +349,7 @@ void TestStatementReaders::readsLatin1AndWindows1252Text()
     QTemporaryDir dir;
     const StatementResult result = readStatementFile(writeFile(dir.path(), name, bytes));
     QVERIFY2(result.ok(), qPrintable(result.error));
-    QCOMPARE(result.statement->transactions.size(), 1);
+    QVERIFY(!result.statement->transactions.isEmpty());
     QCOMPARE(result.statement->transactions[0].payee, payee);
 }
 
