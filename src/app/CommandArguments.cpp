@@ -2,6 +2,26 @@
 
 namespace quillane {
 
+void CommandArguments::addDateOrderOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({QCommandLineOption(QStringLiteral("day-first")), QCommandLineOption(QStringLiteral("month-first"))});
+}
+
+bool CommandArguments::readDateOrder(std::optional<DateOrder> &order)
+{
+    const bool dayFirst = m_parser.isSet(QStringLiteral("day-first"));
+    const bool monthFirst = m_parser.isSet(QStringLiteral("month-first"));
+    if (dayFirst && monthFirst) {
+        m_error = QStringLiteral("--day-first and --month-first exclude each other");
+        return false;
+    }
+    if (dayFirst)
+        order = DateOrder::DayFirst;
+    else if (monthFirst)
+        order = DateOrder::MonthFirst;
+    return true;
+}
+
 void CommandArguments::setMissingValueText(const QString &optionName, const QString &text)
 {
     m_missingValueTexts.insert(optionName, text);

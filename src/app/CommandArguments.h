@@ -1,7 +1,11 @@
 #pragma once
 
+#include "pages/DateReading.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
+
+#include <optional>
 
 namespace quillane {
 
@@ -16,6 +20,12 @@ public:
     // when they do not parse.
     bool parse(const QString &command, const QStringList &arguments);
     QString error() const { return m_error; }
+
+    // --day-first and --month-first, for every command that reads dates.
+    // False with error() set when both are given; order stays empty when
+    // neither is.
+    static void addDateOrderOptions(QCommandLineParser &parser);
+    bool readDateOrder(std::optional<DateOrder> &order);
 
     // What to say when an option is given without its value.
     void setMissingValueText(const QString &optionName, const QString &text);

@@ -25,9 +25,8 @@ ExportArguments parseExport(const QStringList &arguments)
     QCommandLineParser parser;
     const QCommandLineOption format(QStringLiteral("format"), {}, QStringLiteral("FORMAT"));
     const QCommandLineOption output(QStringList {QStringLiteral("o"), QStringLiteral("output")}, {}, QStringLiteral("FILE"));
-    const QCommandLineOption dayFirst(QStringLiteral("day-first"));
-    const QCommandLineOption monthFirst(QStringLiteral("month-first"));
-    parser.addOptions({format, output, dayFirst, monthFirst});
+    parser.addOptions({format, output});
+    CommandArguments::addDateOrderOptions(parser);
     CommandArguments command(parser);
     command.setMissingValueText(QStringLiteral("format"),
                                 QStringLiteral("--format needs a value: csv, ofx, qif or journal"));
@@ -54,14 +53,10 @@ ExportArguments parseExport(const QStringList &arguments)
             return parsed;
         }
     }
-    if (parser.isSet(dayFirst) && parser.isSet(monthFirst)) {
-        parsed.error = QStringLiteral("--day-first and --month-first exclude each other");
+    if (!command.readDateOrder(parsed.dateOrder)) {
+        parsed.error = command.error();
         return parsed;
     }
-    if (parser.isSet(dayFirst))
-        parsed.dateOrder = DateOrder::DayFirst;
-    else if (parser.isSet(monthFirst))
-        parsed.dateOrder = DateOrder::MonthFirst;
     parsed.paths = parser.positionalArguments();
     if (!parsed.format)
         parsed.error = QStringLiteral("say which format: --format csv, ofx, qif or journal");

@@ -32,10 +32,9 @@ ReconcileArguments parseReconcile(const QStringList &arguments)
     const QCommandLineOption statement(QStringLiteral("statement"), {}, QStringLiteral("FILE"));
     const QCommandLineOption closing(QStringLiteral("closing-balance"), {}, QStringLiteral("AMOUNT"));
     const QCommandLineOption layout(QStringLiteral("layout"), {}, QStringLiteral("NAME"));
-    const QCommandLineOption dayFirst(QStringLiteral("day-first"));
-    const QCommandLineOption monthFirst(QStringLiteral("month-first"));
     const QCommandLineOption record(QStringLiteral("record"));
-    parser.addOptions({statement, closing, layout, dayFirst, monthFirst, record});
+    parser.addOptions({statement, closing, layout, record});
+    CommandArguments::addDateOrderOptions(parser);
     CommandArguments command(parser);
     command.setMissingValueText(QStringLiteral("statement"), QStringLiteral("--statement needs a file name"));
     command.setMissingValueText(QStringLiteral("closing-balance"), QStringLiteral("--closing-balance needs an amount"));
@@ -57,14 +56,10 @@ ReconcileArguments parseReconcile(const QStringList &arguments)
         parsed.closingBalance = reading.value;
     }
     parsed.layout = parser.value(layout);
-    if (parser.isSet(dayFirst) && parser.isSet(monthFirst)) {
-        parsed.error = QStringLiteral("--day-first and --month-first exclude each other");
+    if (!command.readDateOrder(parsed.dateOrder)) {
+        parsed.error = command.error();
         return parsed;
     }
-    if (parser.isSet(dayFirst))
-        parsed.dateOrder = DateOrder::DayFirst;
-    else if (parser.isSet(monthFirst))
-        parsed.dateOrder = DateOrder::MonthFirst;
     parsed.record = parser.isSet(record);
     const QStringList folders = parser.positionalArguments();
     if (parsed.statement.isEmpty())
