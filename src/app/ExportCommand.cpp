@@ -4,6 +4,7 @@
 #include "app/CommandOutput.h"
 #include "export/ExportOutput.h"
 #include "export/ExportRun.h"
+#include "statements/ExportClearedMarks.h"
 
 #include <QFile>
 
@@ -88,20 +89,24 @@ int runExportCommand(const QStringList &arguments, std::FILE *out, std::FILE *er
     if (!sequence.ok())
         return commandFailure(err, sequence.error());
 
+    QStringList pageFiles;
+    for (const PageSummary &page : sequence.pages())
+        pageFiles.append(page.source.filePath);
+    const ClearedMarking cleared = readClearedMarking(pageFiles);
     QString error;
     if (!parsed.output.isEmpty()) {
-        error = ExportRun::writeFile(sequence, *parsed.format, parsed.output);
+        error = ExportRun::writeFile(sequence, *parsed.format, parsed.output, {}, cleared.mark);
     } else {
         std::fflush(out);
         QFile output;
         if (!output.open(out, QIODevice::WriteOnly | QIODevice::Unbuffered))
             return commandFailure(err, QStringLiteral("standard output cannot be written: %1").arg(output.errorString()));
-        error = ExportRun::write(sequence, *parsed.format, output);
+        error = ExportRun::write(sequence, *parsed.format, output, {}, cleared.mark);
     }
     if (!error.isEmpty())
         return commandFailure(err, error);
 
-    const QVector<PageProblem> problems = sequence.problems();
+    const QVector<PageProblem> problems = sequence.problems() + cleared.problems;
     for (const PageProblem &problem : problems)
         printText(err, problem.text() + QLatin1Char('\n'));
     return problems.isEmpty() ? kCommandDone : kCommandDoneWithProblems;

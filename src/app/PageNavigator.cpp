@@ -8,6 +8,7 @@
 #include "register/RegisterPageRecovery.h"
 #include "shell/CommonDialog.h"
 #include "shell/MDIForm1.h"
+#include "statements/ExportClearedMarks.h"
 #include "tools/DeskTools.h"
 
 #include <QFileInfo>
@@ -33,6 +34,7 @@ void PageNavigator::showExportDialog()
     for (int field = 1; field <= RegisterGrid::kFieldCount; ++field)
         texts.append(m_register->fieldText(field));
     ExportDialog dialog(texts, m_registerFile, m_register);
+    dialog.setClearedMarkingSource(readClearedMarking);
     dialog.exec();
 }
 

@@ -41,6 +41,11 @@ QByteArray line(const QStringList &fields)
     return (quoted.join(QLatin1Char(',')) + QLatin1String("\r\n")).toUtf8();
 }
 
+QString clearedCell(bool cleared)
+{
+    return cleared ? QStringLiteral("yes") : QString();
+}
+
 QString amount(const std::optional<Decimal> &value)
 {
     return value ? value->toString(2) : QString();
@@ -62,7 +67,7 @@ QByteArray CsvWriter::begin(const ExportSummary &)
 {
     return line({QStringLiteral("date"), QStringLiteral("check number"), QStringLiteral("description"),
                  QStringLiteral("payment"), QStringLiteral("deposit"), QStringLiteral("balance"),
-                 QStringLiteral("page"), QStringLiteral("row"), QStringLiteral("amount")});
+                 QStringLiteral("page"), QStringLiteral("row"), QStringLiteral("amount"), QStringLiteral("cleared")});
 }
 
 QByteArray CsvWriter::page(const PageTransactions &page, const std::optional<Decimal> &)
@@ -71,22 +76,27 @@ QByteArray CsvWriter::page(const PageTransactions &page, const std::optional<Dec
     // A page without transactions opens nothing: its jump goes with the next.
     const QDate opening = earliestDate(page);
     if (opening.isValid()) {
+        // Only the first opening is a balance the bank has seen; a later one
+        // carries the chain of pages on.
         const Decimal jump = page.startingBalance.minus(m_amountsSoFar).value_or(Decimal());
         bytes += line({opening.toString(Qt::ISODate), QString(), QStringLiteral("Opening balance"), QString(),
-                       QString(), page.startingBalance.toString(2), text(page.name), QString(), jump.toString(2)});
+                       QString(), page.startingBalance.toString(2), text(page.name), QString(), jump.toString(2),
+                       clearedCell(!m_openingWritten)});
         m_amountsSoFar = page.startingBalance;
+        m_openingWritten = true;
     }
     forEachRow(page, [&](const RegisterTransaction *transaction, const RegisterNote *note) {
         if (transaction) {
             bytes += line({transaction->date.toString(Qt::ISODate), text(transaction->checkNumber),
                            text(transaction->description), amount(transaction->payment),
                            amount(transaction->deposit), transaction->balance.toString(2), text(page.name),
-                           QString::number(transaction->row), transaction->change().toString(2)});
+                           QString::number(transaction->row), transaction->change().toString(2),
+                           clearedCell(transaction->cleared)});
             m_amountsSoFar = m_amountsSoFar.plus(transaction->change()).value_or(m_amountsSoFar);
         } else {
             bytes += line({note->date.isValid() ? note->date.toString(Qt::ISODate) : QString(),
                            text(note->checkNumber), text(note->description), QString(), QString(), QString(),
-                           text(page.name), QString::number(note->row), QString()});
+                           text(page.name), QString::number(note->row), QString(), QString()});
         }
     });
     return bytes;

@@ -192,18 +192,25 @@ void ExportDialog::startExport()
     exportStatus->setText(QStringLiteral("Reading %1 page(s)\u2026").arg(sources.size()));
     setBusy(true);
     auto history = std::make_shared<PageSequence>();
+    auto cleared = std::make_shared<ClearedMarking>();
+    // The page on screen takes the marks of its file's folder.
+    const QStringList markedFiles = (m_pageFile.isEmpty() ? QStringList() : QStringList {m_pageFile}) + filesOf(sources);
+    const ClearedMarkingSource clearedSource = m_clearedSource;
     const auto stop = m_stop;
     QPointer<ExportDialog> self(this);
     runOnWorker(
-        [history, sources, options, stop, self] {
+        [history, cleared, sources, markedFiles, clearedSource, options, stop, self] {
             *history = PageSequence::scan(sources, options, [&](int done, int total) {
                 if (self)
                     QMetaObject::invokeMethod(self, [self, done, total] { if (self) self->showProgress(done, total); });
                 return !*stop;
             });
+            if (clearedSource && history->ok())
+                *cleared = clearedSource(markedFiles);
         },
-        [this, history] {
+        [this, history, cleared] {
             m_history = history;
+            m_cleared = cleared;
             scanFinished();
         });
 }
@@ -237,7 +244,7 @@ void ExportDialog::scanFinished()
         exportStatus->setText(*m_stop ? QString() : QStringLiteral("Nothing was written: %1").arg(m_history->error()));
         return;
     }
-    const QVector<PageProblem> problems = m_history->problems();
+    const QVector<PageProblem> problems = m_history->problems() + m_cleared->problems;
     if (!problems.isEmpty() && !confirmProblems(problems)) {
         setBusy(false);
         exportStatus->setText(QStringLiteral("Nothing was written."));
@@ -248,15 +255,17 @@ void ExportDialog::scanFinished()
     exportStatus->setText(QStringLiteral("Writing %1\u2026").arg(QDir::toNativeSeparators(fileName)));
     auto error = std::make_shared<QString>();
     const std::shared_ptr<PageSequence> history = m_history;
+    const MarkCleared markCleared = m_cleared->mark;
     const auto stop = m_stop;
     QPointer<ExportDialog> self(this);
     runOnWorker(
-        [history, format, fileName, error, stop, self] {
-            *error = ExportRun::writeFile(*history, format, fileName, [&](int done, int total) {
+        [history, format, fileName, error, markCleared, stop, self] {
+            const auto progress = [&](int done, int total) {
                 if (self)
                     QMetaObject::invokeMethod(self, [self, done, total] { if (self) self->showProgress(done, total); });
                 return !*stop;
-            });
+            };
+            *error = ExportRun::writeFile(*history, format, fileName, progress, markCleared);
         },
         [this, error, fileName] {
             if (*m_stop)

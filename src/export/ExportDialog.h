@@ -1,5 +1,6 @@
 #pragma once
 
+#include "export/ClearedMarking.h"
 #include "export/ExportWriter.h"
 #include "pages/PageSequence.h"
 
@@ -47,6 +48,10 @@ public:
     QPushButton *exportButton;
     QPushButton *cancelButton;
 
+    // Where the rows the bank has confirmed come from; without it the
+    // export marks no row cleared.
+    void setClearedMarkingSource(ClearedMarkingSource source) { m_clearedSource = std::move(source); }
+
     // The file written by the last export, empty until one succeeds.
     QString writtenFile() const { return m_writtenFile; }
 
@@ -74,6 +79,8 @@ private:
     QString m_writtenFile;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
     std::shared_ptr<PageSequence> m_history;
+    ClearedMarkingSource m_clearedSource;
+    std::shared_ptr<ClearedMarking> m_cleared;
     QPointer<QThread> m_worker;
 };
 

@@ -41,7 +41,7 @@ std::unique_ptr<ExportWriter> writerFor(ExportFormat format, const QStringList &
 }
 
 QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt, ExportWriter &writer,
-                  QIODevice &output, const ExportRun::Progress &progress)
+                  QIODevice &output, const ExportRun::Progress &progress, const MarkCleared &markCleared)
 {
     const auto put = [&output](const QByteArray &bytes) {
         return bytes.isEmpty() || writeFully(output, bytes.constData(), bytes.size());
@@ -54,9 +54,11 @@ QString writeEach(const ExportSummary &summary, int total, const PageAt &pageAt,
         if (progress && !progress(i, total))
             return QStringLiteral("the export was stopped");
         QString error;
-        const std::optional<PageTransactions> page = pageAt(i, &error);
+        std::optional<PageTransactions> page = pageAt(i, &error);
         if (!page)
             return error;
+        if (markCleared)
+            markCleared(*page);
         if (!put(writer.page(*page, previousLast)))
             return writeError.arg(output.errorString());
         previousLast = page->lastBalance;
@@ -82,7 +84,7 @@ ExportSummary ExportRun::summaryOf(const PageSequence &history)
 }
 
 QString ExportRun::write(const PageSequence &history, ExportFormat format, QIODevice &output,
-                             const Progress &progress)
+                         const Progress &progress, const MarkCleared &markCleared)
 {
     const PageAt pageAt = [&history](int index, QString *error) -> std::optional<PageTransactions> {
         PageReading reading = history.readPage(index, error);
@@ -94,15 +96,15 @@ QString ExportRun::write(const PageSequence &history, ExportFormat format, QIODe
     for (const PageSummary &page : history.pages())
         pageFiles.append(page.source.filePath);
     const std::unique_ptr<ExportWriter> writer = writerFor(format, pageFiles, history.options());
-    return writeEach(summaryOf(history), int(history.pages().size()), pageAt, *writer, output, progress);
+    return writeEach(summaryOf(history), int(history.pages().size()), pageAt, *writer, output, progress, markCleared);
 }
 
 QString ExportRun::writeFile(const PageSequence &history, ExportFormat format, const QString &fileName,
-                                 const Progress &progress)
+                             const Progress &progress, const MarkCleared &markCleared)
 {
     const int total = int(history.pages().size());
     return ExportOutput::write(
-        fileName, history.inputFiles(), [&](QIODevice &file) { return write(history, format, file, progress); },
+        fileName, history.inputFiles(), [&](QIODevice &file) { return write(history, format, file, progress, markCleared); },
         [&] { return !progress || progress(0, total); });
 }
 
@@ -118,7 +120,7 @@ ExportSummary ExportRun::summaryOf(const QVector<PageTransactions> &pages)
 }
 
 QString ExportRun::writePagesFile(const QVector<PageTransactions> &pages, ExportFormat format, const QString &fileName,
-                                  const PageReader::Options &options)
+                                  const PageReader::Options &options, const MarkCleared &markCleared)
 {
     const PageAt pageAt = [&pages](int index, QString *) -> std::optional<PageTransactions> { return pages.at(index); };
     QStringList inputs;
@@ -127,7 +129,7 @@ QString ExportRun::writePagesFile(const QVector<PageTransactions> &pages, Export
             inputs.append(page.filePath);
     const std::unique_ptr<ExportWriter> writer = writerFor(format, inputs, options);
     return ExportOutput::write(fileName, inputs, [&](QIODevice &file) {
-        return writeEach(summaryOf(pages), int(pages.size()), pageAt, *writer, file, {});
+        return writeEach(summaryOf(pages), int(pages.size()), pageAt, *writer, file, {}, markCleared);
     });
 }
 

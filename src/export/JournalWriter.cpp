@@ -42,9 +42,13 @@ QString posting(const QString &account, const QString &amount = QString(), const
     return line + QLatin1Char('\n');
 }
 
-QString header(QDate date, const QString &code, const QString &description)
+// "*": the bank has confirmed it. Nothing else is marked, so a reader's
+// cleared balance is what the bank's statement says.
+QString header(QDate date, bool cleared, const QString &code, const QString &description)
 {
-    QString line = date.toString(Qt::ISODate) + QStringLiteral(" *");
+    QString line = date.toString(Qt::ISODate);
+    if (cleared)
+        line += QStringLiteral(" *");
     if (!code.isEmpty())
         line += QStringLiteral(" (") + code + QLatin1Char(')');
     if (!description.isEmpty())
@@ -75,7 +79,8 @@ QByteArray JournalWriter::page(const PageTransactions &page, const std::optional
         const Decimal jump = previousLastBalance ? page.startingBalance.minus(*previousLastBalance).value_or(Decimal())
                                                  : page.startingBalance;
         opening.text += QLatin1Char('\n')
-            + header(openingDate, QString(), QStringLiteral("Opening balance of %1").arg(text(page.name)));
+            + header(openingDate, !previousLastBalance, QString(),
+                     QStringLiteral("Opening balance of %1").arg(text(page.name)));
         opening.change = jump;
         opening.claims = {page.startingBalance};
         opening.rest = posting(kOpening);
@@ -101,7 +106,8 @@ QByteArray JournalWriter::page(const PageTransactions &page, const std::optional
         }
         Entry entry {transaction->date, pagePlace, transaction->row};
         entry.text = QLatin1Char('\n')
-            + header(transaction->date, code(transaction->checkNumber), text(transaction->description))
+            + header(transaction->date, transaction->cleared, code(transaction->checkNumber),
+                     text(transaction->description))
             + QStringLiteral("    ; %1 row %2\n").arg(text(page.name), QString::number(transaction->row));
         entry.change = transaction->change();
         if (transaction->balanceShown)

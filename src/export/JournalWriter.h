@@ -11,7 +11,10 @@ namespace quillane {
 // number as its code, all in date order (ties in page order). A row's shown
 // balance and a page's last balance are asserted where the running total
 // agrees, and the final balance always, so the reading program proves them.
-// Notes become comments. The entries are held until the end to be sorted.
+// Notes become comments. Only what the bank has confirmed is marked cleared
+// ("*"): the rows a reconciliation cleared and the first page's opening, so
+// a reader's cleared balance is the bank's. The entries are held until the
+// end to be sorted.
 class JournalWriter : public ExportWriter {
 public:
     static inline const QString kAccount = QStringLiteral("assets:checking");

@@ -25,6 +25,8 @@ QByteArray QifWriter::page(const PageTransactions &page, const std::optional<Dec
     for (const RegisterTransaction &transaction : page.transactions) {
         text += field('D', transaction.date.toString(QStringLiteral("MM/dd/yyyy")));
         text += field('T', transaction.change().toString(2));
+        if (transaction.cleared)
+            text += field('C', QStringLiteral("*"));
         if (!transaction.checkNumber.isEmpty())
             text += field('N', transaction.checkNumber);
         if (!transaction.description.isEmpty())

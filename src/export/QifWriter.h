@@ -4,8 +4,8 @@
 
 namespace quillane {
 
-// Quicken interchange, "!Type:Bank": one D/T/N/P/M record per transaction,
-// ended by "^". Dates as MM/DD/YYYY, the form GnuCash and HomeBank read
+// Quicken interchange, "!Type:Bank": one D/T/C/N/P/M record per transaction,
+// ended by "^"; "C*" only on a row a reconciliation cleared. Dates as MM/DD/YYYY, the form GnuCash and HomeBank read
 // without being told (a four-digit year leaves no century to guess).
 class QifWriter : public ExportWriter {
 public:

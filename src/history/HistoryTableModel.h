@@ -36,6 +36,7 @@ public:
     const HistoryFilter &filter() const { return m_filter; }
     // What the folder's reconciliations say about each row.
     void setClearedMarks(ClearedMarks marks);
+    const ClearedMarks &clearedMarks() const { return m_marks; }
     ClearedState clearedState(int entry) const;
     // Hides the rows the bank has confirmed (a row changed since is shown).
     void setNotClearedOnly(bool notClearedOnly);

@@ -491,7 +491,9 @@ void HistoryWindow::exportShown()
                     windowTitle(), QMessageBox::Warning);
         return;
     }
-    const QString error = ExportRun::writePagesFile(m_ledger.shownPages(selection), *format, fileName, readOptions());
+    const ClearedMarks marks = m_table->clearedMarks();
+    const QString error = ExportRun::writePagesFile(m_ledger.shownPages(selection), *format, fileName, readOptions(),
+                                                    [&marks](PageTransactions &page) { marks.mark(page); });
     if (!error.isEmpty()) {
         showMessage(this, QStringLiteral("Nothing was exported: %1").arg(error), windowTitle(), QMessageBox::Warning);
         return;

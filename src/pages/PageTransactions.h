@@ -20,6 +20,7 @@ struct RegisterTransaction {
     std::optional<Decimal> deposit;
     Decimal balance; // what the page shows for the row, else what the rows add up to
     bool balanceShown = false; // the page shows a readable balance for the row
+    bool cleared = false; // a finished reconciliation found it in the bank's statement (set by who asks)
 
     // Deposit minus payment: what the row does to the balance.
     Decimal change() const;

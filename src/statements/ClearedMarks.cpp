@@ -41,4 +41,10 @@ ClearedState ClearedMarks::stateOf(const PageTransactions &page, const RegisterT
     return stateOf(QFileInfo(page.filePath).fileName(), transaction);
 }
 
+void ClearedMarks::mark(PageTransactions &page) const
+{
+    for (RegisterTransaction &transaction : page.transactions)
+        transaction.cleared = stateOf(page, transaction) == ClearedState::Cleared;
+}
+
 } // namespace quillane

@@ -22,6 +22,8 @@ public:
 
     ClearedState stateOf(const QString &pageFile, const RegisterTransaction &transaction) const;
     ClearedState stateOf(const PageTransactions &page, const RegisterTransaction &transaction) const;
+    // Sets `cleared` on the page's rows that are cleared, and only on them.
+    void mark(PageTransactions &page) const;
     // Every booking id an earlier reconciliation saw.
     const QSet<QString> &seenIds() const { return m_seenIds; }
     bool isEmpty() const { return m_rows.isEmpty(); }

@@ -179,13 +179,13 @@ void TestExportCommand::writesToStandardOutput()
                                     {}, kNoDisplay);
     QCOMPARE(run.exitCode, 1);
     const QStringList lines = QString::fromUtf8(run.out).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.value(0), QStringLiteral("date,check number,description,payment,deposit,balance,page,row,amount"));
-    QCOMPARE(lines.value(1), QStringLiteral("2026-03-01,,Opening balance,,,1000.00,OldPage1.cbk,,1000.00"));
+    QCOMPARE(lines.value(0), QStringLiteral("date,check number,description,payment,deposit,balance,page,row,amount,cleared"));
+    QCOMPARE(lines.value(1), QStringLiteral("2026-03-01,,Opening balance,,,1000.00,OldPage1.cbk,,1000.00,yes"));
     QCOMPARE(lines.value(2),
-             QStringLiteral("2026-03-01,101,\"Grocer, \"\"Fresh\"\" & Co; Main St <2>\",86.42,,913.58,OldPage1.cbk,1,-86.42"));
-    QCOMPARE(lines.value(3), QStringLiteral("2026-03-02,,Café Zoë — 東京 Москва,,1250.00,2163.58,OldPage1.cbk,2,1250.00"));
-    QCOMPARE(lines.value(4), QStringLiteral("2026-03-03,,remember: call the bank,,,,OldPage1.cbk,3,"));
-    QCOMPARE(lines.value(5), QStringLiteral("2026-03-03,102,Rent,500.00,,1663.58,OldPage1.cbk,4,-500.00"));
+             QStringLiteral("2026-03-01,101,\"Grocer, \"\"Fresh\"\" & Co; Main St <2>\",86.42,,913.58,OldPage1.cbk,1,-86.42,"));
+    QCOMPARE(lines.value(3), QStringLiteral("2026-03-02,,Café Zoë — 東京 Москва,,1250.00,2163.58,OldPage1.cbk,2,1250.00,"));
+    QCOMPARE(lines.value(4), QStringLiteral("2026-03-03,,remember: call the bank,,,,OldPage1.cbk,3,,"));
+    QCOMPARE(lines.value(5), QStringLiteral("2026-03-03,102,Rent,500.00,,1663.58,OldPage1.cbk,4,-500.00,"));
 }
 
 void TestExportCommand::failureLeavesTheOutputFileAlone()

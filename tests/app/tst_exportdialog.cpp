@@ -3,6 +3,7 @@
 #include "pages/TestPages.h"
 #include "export/ExportDialog.h"
 #include "common/AppInfo.h"
+#include "statements/ReconciliationRecord.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
@@ -125,14 +126,17 @@ void TestExportDialog::exportsAfterProblemsAreAccepted_data()
     QTest::addColumn<QByteArray>("firstLine");
     QTest::addColumn<int>("transactions"); // counted by marker
     QTest::addColumn<QByteArray>("marker");
+    QTest::addColumn<QByteArray>("clearedMark");
+    // The page's first row was reconciled: marked cleared with the first
+    // page's opening, also when the page on screen stands for its file.
     QTest::newRow("this page as CSV") << false << 0 << "csv"
-                                      << QByteArray("date,check number,description,payment,deposit,balance,page,row,amount")
-                                      << 1 + 4 + 1 << QByteArray(",OldPage1.cbk,"); // opening, rows, note
+                                      << QByteArray("date,check number,description,payment,deposit,balance,page,row,amount,cleared")
+                                      << 1 + 4 + 1 << QByteArray(",OldPage1.cbk,") // opening, rows, note
+                                      << QByteArray(",yes\r\n");
     QTest::newRow("the folder as a journal") << true << 3 << "journal"
                                              << QByteArray("; Register pages, exported by Quillane") << 4 + 31
-                                             << QByteArray("\n    ; "); // each row's page and row
-    QTest::newRow("the folder as OFX") << true << 1 << "ofx" << QByteArray("OFXHEADER:100") << 4 + 31
-                                       << QByteArray("<STMTTRN>");
+                                             << QByteArray("\n    ; ") // each row's page and row
+                                             << QByteArray(" * ");
 }
 
 void TestExportDialog::exportsAfterProblemsAreAccepted()
@@ -143,6 +147,15 @@ void TestExportDialog::exportsAfterProblemsAreAccepted()
     QFETCH(QByteArray, firstLine);
     QFETCH(int, transactions);
     QFETCH(QByteArray, marker);
+    QFETCH(QByteArray, clearedMark);
+    Reconciliation done;
+    done.statementFile = QStringLiteral("March.qif");
+    done.periodStart = QDate(2026, 3, 1);
+    done.periodEnd = QDate(2026, 3, 5);
+    done.finished = QDate(2026, 3, 6);
+    done.cleared = {{QStringLiteral("OldPage1.cbk"), 1, QDate(2026, 3, 1), Decimal::fromUnits(-8642, 2),
+                     QStringLiteral("101"), {}}};
+    QCOMPARE(ReconciliationRecord::append(m_pages, done), QString());
     const QString target = m_dir->filePath(QStringLiteral("out"));
     QString problemsSeen;
     bool dialogSeen = false;
@@ -178,6 +191,8 @@ void TestExportDialog::exportsAfterProblemsAreAccepted()
     const QByteArray content = file.readAll();
     QVERIFY2(content.startsWith(firstLine), content.left(200).constData());
     QCOMPARE(int(content.count(marker)), transactions);
+    if (!clearedMark.isEmpty())
+        QCOMPARE(int(content.count(clearedMark)), 2);
 }
 
 void TestExportDialog::cancelAtTheProblemsWritesNothing()

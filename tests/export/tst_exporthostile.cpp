@@ -219,7 +219,7 @@ void TestExportHostile::csvHasOneRecordPerRowAndNoFormula()
     const QJsonArray records = json(parsed).array();
     QCOMPARE(records.size(), 1 + kPages + kTransactions); // the header, an opening line per page, the rows
     for (const QJsonValue &record : records)
-        QCOMPARE(record.toArray().size(), 9);
+        QCOMPARE(record.toArray().size(), 10);
     QCOMPARE(records.at(1).toArray().at(6).toString(), csvPage); // the opening line names its page guarded too
     const QJsonArray hostile = records.at(2).toArray();
     QCOMPARE(hostile.at(1).toString(), csvCheck);

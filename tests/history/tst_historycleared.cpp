@@ -4,11 +4,15 @@
 #include "history/HistoryTableModel.h"
 #include "history/HistoryWindow.h"
 #include "pages/TestPages.h"
+#include "shell/CommonDialog.h"
 #include "statements/ReconciliationRecord.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,35 +37,11 @@ QString clearedText(HistoryWindow &window, const QString &description)
     return QStringLiteral("(not shown)");
 }
 
-} // namespace
-
-class TestHistoryCleared : public QObject {
-    Q_OBJECT
-private slots:
-    void clearedColumnAndFilter_data();
-    void clearedColumnAndFilter();
-    void damagedRecordIsNamed();
-};
-
-void TestHistoryCleared::clearedColumnAndFilter_data()
+// The grocer's row was cleared as it is; the rent was cleared at 700.00
+// and has been typed as 750.00 since; the gift was never cleared.
+void writeReconciledPage(const QString &folder)
 {
-    QTest::addColumn<bool>("notClearedOnly");
-    QTest::addColumn<QString>("grocer");
-    QTest::addColumn<QString>("rent");
-    QTest::addColumn<QString>("gift");
-    QTest::addColumn<int>("rows");
-
-    // The grocer's row was cleared as it is; the rent was cleared at 700.00
-    // and has been typed as 750.00 since; the gift was never cleared.
-    QTest::newRow("every row") << false << QStringLiteral("\u2713") << QStringLiteral("changed") << QString() << 3;
-    QTest::newRow("not cleared yet") << true << QStringLiteral("(not shown)") << QStringLiteral("changed") << QString()
-                                     << 2;
-}
-
-void TestHistoryCleared::clearedColumnAndFilter()
-{
-    QTemporaryDir dir;
-    savePage(dir.filePath(QStringLiteral("Page1.cbk")),
+    savePage(QDir(folder).filePath(QStringLiteral("Page1.cbk")),
              pageTexts(QStringLiteral("1000"),
                        {{QStringLiteral("101"), QStringLiteral("3/2/2026"), QStringLiteral("Grocer"),
                          QStringLiteral("86.42"), {}, {}},
@@ -75,8 +55,37 @@ void TestHistoryCleared::clearedColumnAndFilter()
     done.finished = QDate(2026, 4, 2);
     done.cleared = {{QStringLiteral("Page1.cbk"), 1, QDate(2026, 3, 2), money("-86.42"), QStringLiteral("101"), {}},
                     {QStringLiteral("Page1.cbk"), 2, QDate(2026, 3, 10), money("-700"), QStringLiteral("102"), {}}};
-    QCOMPARE(ReconciliationRecord::append(dir.path(), done), QString());
+    QCOMPARE(ReconciliationRecord::append(folder, done), QString());
+}
 
+} // namespace
+
+class TestHistoryCleared : public QObject {
+    Q_OBJECT
+private slots:
+    void clearedColumnAndFilter_data();
+    void clearedColumnAndFilter();
+    void damagedRecordIsNamed();
+    void exportCarriesTheMarks();
+};
+
+void TestHistoryCleared::clearedColumnAndFilter_data()
+{
+    QTest::addColumn<bool>("notClearedOnly");
+    QTest::addColumn<QString>("grocer");
+    QTest::addColumn<QString>("rent");
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<int>("rows");
+
+    QTest::newRow("every row") << false << QStringLiteral("\u2713") << QStringLiteral("changed") << QString() << 3;
+    QTest::newRow("not cleared yet") << true << QStringLiteral("(not shown)") << QStringLiteral("changed") << QString()
+                                     << 2;
+}
+
+void TestHistoryCleared::clearedColumnAndFilter()
+{
+    QTemporaryDir dir;
+    writeReconciledPage(dir.path());
     HistoryWindow window;
     QSignalSpy read(&window, &HistoryWindow::folderRead);
     window.openFolder(dir.path());
@@ -117,6 +126,39 @@ void TestHistoryCleared::damagedRecordIsNamed()
     QCOMPARE(window.tableModel()->rowCount(), 1); // the pages still show
     QVERIFY2(window.historySummary->text().contains(QStringLiteral("Reconciliations")),
              qPrintable(window.historySummary->text()));
+}
+
+// File > Export… of what is shown: QIF's cleared field on the grocer's row
+// alone (the rent changed since, the gift was never cleared).
+void TestHistoryCleared::exportCarriesTheMarks()
+{
+    QTemporaryDir dir;
+    writeReconciledPage(dir.path());
+    HistoryWindow window;
+    QSignalSpy read(&window, &HistoryWindow::folderRead);
+    window.openFolder(dir.path());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(read.size() >= 1);
+
+    const QString target = dir.filePath(QStringLiteral("shown.qif"));
+    CommonDialog::answerNextWith(target);
+    window.historySearch->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_E);
+    QTRY_VERIFY(QFile::exists(target));
+
+    QFile file(target);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> records = file.readAll().split('^');
+    QCOMPARE(records.size(), 4); // three records, then the end
+    QVERIFY(records.at(0).contains("PGrocer\n"));
+    QVERIFY(records.at(0).contains("\nC*\n"));
+    QVERIFY(records.at(1).contains("PRent\n"));
+    QVERIFY(!records.at(1).contains("\nC"));
+    QVERIFY(records.at(2).contains("PGift\n"));
+    QVERIFY(!records.at(2).contains("\nC"));
 }
 
 QUILLANE_TEST_MAIN(TestHistoryCleared)

@@ -84,7 +84,8 @@ void checkCsv(const QByteArray &bytes, const PageTransactions &page)
     check(count.records.size() == 1 + (opens ? 1 : 0) + page.transactions.size() + page.notes.size());
     static const QString formulaStarts = QStringLiteral("=+-@\t\r");
     for (const QStringList &record : count.records) {
-        check(record.size() == 9);
+        check(record.size() == 10);
+        check(record.last().isEmpty() || record.last() == QLatin1String("yes") || record.last() == QLatin1String("cleared"));
         for (int text : {1, 2, 6}) // check number, description, page
             check(record.at(text).isEmpty() || !formulaStarts.contains(record.at(text).front()));
     }
@@ -94,7 +95,7 @@ void checkJournal(const QByteArray &bytes, const PageTransactions &page, bool op
 {
     // A description may be blank or start with blanks, never with "(" or ";".
     static const QRegularExpression header(
-        QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\*( \\([^()]*\\))?( +[^ (;][^;]*| *)$"));
+        QStringLiteral("^\\d{4}-\\d{2}-\\d{2}( \\*)?( \\([^()]*\\))?( +[^ (;][^;]*| *)$"));
     static const QSet<QString> accounts {JournalWriter::kAccount, JournalWriter::kExpenses, JournalWriter::kIncome,
                                          JournalWriter::kOpening};
     qsizetype headers = 0;
@@ -119,7 +120,8 @@ void checkQif(const QByteArray &bytes, const PageTransactions &page)
     qsizetype records = 0;
     for (qsizetype i = 1; i < all.size(); ++i) {
         const QString &line = all.at(i);
-        check(!line.isEmpty() && QStringLiteral("DTNPM^").contains(line.front()));
+        check(!line.isEmpty() && QStringLiteral("DTCNPM^").contains(line.front()));
+        check(line.front() != QLatin1Char('C') || line == QLatin1String("C*"));
         if (line.front() == QLatin1Char('^')) {
             check(line.size() == 1);
             ++records;
@@ -156,6 +158,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     page.complete = !(flags & 0x10);
     const std::optional<Decimal> previous = flags & 0x20 ? std::optional<Decimal>(Decimal::fromUnits(12345, 2))
                                                         : std::nullopt;
+    // Some rows cleared, as a reconciliation leaves them.
+    for (RegisterTransaction &transaction : page.transactions)
+        transaction.cleared = (flags >> (transaction.row % 4)) & 1;
 
     CsvWriter csv;
     checkCsv(written(csv, page, previous), page);
