@@ -1,6 +1,7 @@
 #include "reconcile/CsvLayoutDialog.h"
 
 #include "reconcile/CsvPreviewModel.h"
+#include "shell/SettingsFile.h"
 #include "statements/CsvLayoutGuess.h"
 #include "statements/CsvLayoutStore.h"
 #include "statements/CsvStatementReader.h"
@@ -8,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -309,19 +311,18 @@ void CsvLayoutDialog::save()
     CsvLayout layout = this->layout();
     if (layout.name.isEmpty() || !layout.problem().isEmpty())
         return;
-    QSettings settings;
-    CsvLayoutStore store(settings);
-    if (layout.name != m_startName && store.layout(layout.name)
+    QSettings settings = applicationSettings();
+    if (layout.name != m_startName && CsvLayoutStore(settings).layout(layout.name)
         && QMessageBox::question(this, windowTitle(),
                                  QStringLiteral("A layout named \"%1\" is saved already. Replace it?").arg(layout.name))
             != QMessageBox::Yes)
         return;
     layout.fileShape = csvFileShape(m_head, layout);
-    store.save(layout);
-    settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    const SettingSave stored = storeSettings([&](QSettings &into) { CsvLayoutStore(into).save(layout); });
+    if (!stored.reason.isEmpty()) {
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("The layout could not be saved in %1.").arg(settings.fileName()));
+                             QStringLiteral("The layout could not be saved in %1: %2")
+                                 .arg(QDir::toNativeSeparators(stored.fileName), stored.reason));
         return;
     }
     emit saved(layout);

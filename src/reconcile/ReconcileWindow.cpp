@@ -5,6 +5,7 @@
 #include "register/RegisterRowAdd.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
+#include "shell/SettingsFile.h"
 #include "statements/CsvLayoutGuess.h"
 #include "statements/CsvLayoutStore.h"
 #include "statements/StatementReader.h"
@@ -298,7 +299,7 @@ void ReconcileWindow::fillLayouts(const QString &chosen)
     const QSignalBlocker quiet(reconcileLayout);
     reconcileLayout->clear();
     reconcileLayout->addItem(QStringLiteral("CSV: columns named in the header"));
-    QSettings settings;
+    QSettings settings = applicationSettings();
     const CsvLayoutStore store(settings);
     for (const QString &name : store.names())
         reconcileLayout->addItem(QStringLiteral("CSV layout: %1").arg(name), name);
@@ -319,7 +320,7 @@ void ReconcileWindow::newLayout()
 void ReconcileWindow::editLayout()
 {
     const QString name = reconcileLayout->currentData().toString();
-    QSettings settings;
+    QSettings settings = applicationSettings();
     const std::optional<CsvLayout> layout = CsvLayoutStore(settings).layout(name);
     if (!layout)
         return;
@@ -376,7 +377,7 @@ void ReconcileWindow::readStatement(const QString &path)
     options.dateOrder = m_dateOrder;
     const QString layoutName = reconcileLayout->currentData().toString();
     {
-        QSettings settings;
+        QSettings settings = applicationSettings();
         const CsvLayoutStore store(settings);
         if (!layoutName.isEmpty())
             options.csvLayout = store.layout(layoutName);

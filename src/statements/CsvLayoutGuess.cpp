@@ -143,7 +143,8 @@ CsvLayout guessCsvLayout(const QByteArray &bytes, DateOrder preferred)
     qsizetype first = 0;
     while (first < table.rows.size() && table.rows[first].cells.size() != best.first)
         ++first;
-    layout.skipLines = first == 0 ? 0 : table.rows[first - 1].line;
+    // Blank lines before the table count among those skipped, as a person counts them.
+    layout.skipLines = first == 0 ? 0 : table.rows[first].line - 1;
     layout.hasHeader = first + 1 < table.rows.size() && !holdsADate(table.rows[first].cells);
     if (layout.hasHeader) {
         const CsvLayout named = columnsNamedIn(table.rows[first].cells);

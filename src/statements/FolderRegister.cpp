@@ -22,6 +22,8 @@ FolderRegister FolderRegister::read(const QString &folder, const PageReader::Opt
         result.error = sequence.error();
         return result;
     }
+    for (const PageProblem &leftOut : sequence.leftOut())
+        result.skipped.append(leftOut.text());
     QVector<PageTransactions> pages;
     for (int i = 0; i < sequence.pages().size(); ++i) {
         QString error;
