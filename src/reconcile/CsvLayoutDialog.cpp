@@ -91,7 +91,7 @@ void CsvLayoutDialog::buildControls(const QString &fileName)
     csvLayoutSkip->setObjectName(QStringLiteral("csvLayoutSkip"));
     csvLayoutSkip->setAccessibleName(QStringLiteral("Lines to skip before the table"));
     csvLayoutSkip->setRange(0, 999);
-    csvLayoutHeader = new QCheckBox(QStringLiteral("The first row of the table &names the columns"), this);
+    csvLayoutHeader = new QCheckBox(QStringLiteral("The first row of the table names the columns (&header)"), this);
     csvLayoutHeader->setObjectName(QStringLiteral("csvLayoutHeader"));
     csvLayoutHeader->setAccessibleName(QStringLiteral("The first row of the table names the columns"));
     csvLayoutAmountKind = makeChoice(this, QStringLiteral("csvLayoutAmountKind"), QStringLiteral("How amounts are written"));
@@ -148,8 +148,8 @@ void CsvLayoutDialog::buildControls(const QString &fileName)
     columnForm->addRow(QStringLiteral("&Amount:"), csvLayoutAmount);
     columnForm->addRow(QStringLiteral("De&bit:"), csvLayoutDebit);
     columnForm->addRow(QStringLiteral("&Credit:"), csvLayoutCredit);
-    columnForm->addRow(QStringLiteral("Check n&o.:"), csvLayoutCheck);
-    columnForm->addRow(QStringLiteral("Ba&lance:"), csvLayoutBalance);
+    columnForm->addRow(QStringLiteral("Chec&k no.:"), csvLayoutCheck);
+    columnForm->addRow(QStringLiteral("Runnin&g balance:"), csvLayoutBalance);
     auto *forms = new QHBoxLayout;
     forms->addLayout(fileForm, 1);
     forms->addLayout(columnForm, 1);

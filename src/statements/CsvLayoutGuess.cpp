@@ -147,15 +147,11 @@ CsvLayout guessCsvLayout(const QByteArray &bytes, DateOrder preferred)
     layout.skipLines = first == 0 ? 0 : table.rows[first].line - 1;
     layout.hasHeader = first + 1 < table.rows.size() && !holdsADate(table.rows[first].cells);
     if (layout.hasHeader) {
-        const CsvLayout named = columnsNamedIn(table.rows[first].cells);
-        layout.dateColumn = named.dateColumn;
-        layout.descriptionColumn = named.descriptionColumn;
-        layout.memoColumn = named.memoColumn;
-        layout.amountColumn = named.amountColumn;
-        layout.debitColumn = named.debitColumn;
-        layout.creditColumn = named.creditColumn;
-        layout.checkNumberColumn = named.checkNumberColumn;
-        layout.balanceColumn = named.balanceColumn;
+        CsvLayout named = columnsNamedIn(table.rows[first].cells);
+        named.delimiter = layout.delimiter;
+        named.skipLines = layout.skipLines;
+        named.hasHeader = true;
+        layout = named;
     }
     if (layout.dateColumn < 0)
         layout.dateColumn = dateColumnOf(table, firstDataRow(table, layout));

@@ -68,9 +68,19 @@ QString shownRows(QTableView *view, int count)
     return rows.join(QLatin1Char('\n'));
 }
 
+// The keyboard goes to the window the widget is in, as when the user is in it.
+void focusIn(QWidget *widget)
+{
+    if (!widget->window()->isActiveWindow()) {
+        widget->window()->activateWindow();
+        QTRY_VERIFY(widget->window()->isActiveWindow());
+    }
+    widget->setFocus(Qt::TabFocusReason);
+}
+
 void focusAndKey(QWidget *widget, Qt::Key key, int times = 1)
 {
-    widget->setFocus(Qt::TabFocusReason);
+    focusIn(widget);
     QVERIFY(widget->hasFocus());
     for (int k = 0; k < times; ++k)
         QTest::keyClick(QApplication::focusWidget(), key);
@@ -78,7 +88,7 @@ void focusAndKey(QWidget *widget, Qt::Key key, int times = 1)
 
 void typeInto(QWidget *widget, const QString &text)
 {
-    widget->setFocus(Qt::TabFocusReason);
+    focusIn(widget);
     QVERIFY(widget->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), text);
@@ -86,7 +96,7 @@ void typeInto(QWidget *widget, const QString &text)
 
 void press(QWidget *button)
 {
-    button->setFocus(Qt::TabFocusReason);
+    focusIn(button);
     QVERIFY(button->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 }
@@ -113,6 +123,7 @@ private slots:
     void everyControlIsNamed();
     void unnamedColumnsAskForALayoutThenTheBanksNextFileReadsWithIt();
     void cancelledLayoutReadsNothing();
+    void editLayoutChangesTheSavedOne();
 
 private:
     // The window over a folder with one March page; the statement chosen
@@ -241,6 +252,20 @@ void CsvLayoutDialogTest::everyControlIsNamed()
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
     }
     QVERIFY(reachable >= 17);
+    // Every label's and button's Alt key is its own.
+    QStringList keys;
+    for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+        QString text;
+        if (auto *label = qobject_cast<QLabel *>(widget))
+            text = label->text();
+        else if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            text = button->text();
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at >= 0 && at + 1 < text.size())
+            keys << text.mid(at + 1, 1).toLower();
+    }
+    QVERIFY(keys.size() >= 16);
+    QCOMPARE(QSet<QString>(keys.cbegin(), keys.cend()).size(), keys.size());
     // The guess: a tab between columns, the line before the table skipped, no header.
     QCOMPARE(child<QComboBox>(&dialog, "csvLayoutDelimiter")->currentText(), QStringLiteral("Tab"));
     QCOMPARE(child<QSpinBox>(&dialog, "csvLayoutSkip")->value(), 1);
@@ -316,8 +341,6 @@ void CsvLayoutDialogTest::unnamedColumnsAskForALayoutThenTheBanksNextFileReadsWi
 
     // April from the same bank, with the header's own choice back in the
     // box: read through the layout without asking.
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     focusAndKey(layouts, Qt::Key_Home);
     QCOMPARE(layouts->currentIndex(), 0);
     const QString april = m_dir->filePath(QStringLiteral("April.csv"));
@@ -352,6 +375,54 @@ void CsvLayoutDialogTest::cancelledLayoutReadsNothing()
     QVERIFY2(child<QLabel>(m_window.get(), "reconcileStatus")->text().contains(QStringLiteral("March.csv")),
              qPrintable(child<QLabel>(m_window.get(), "reconcileStatus")->text()));
     QVERIFY(!QFile::exists(ReconciliationRecord::fileNameIn(m_dir->path())));
+}
+
+void CsvLayoutDialogTest::editLayoutChangesTheSavedOne()
+{
+    // Saved once with the amounts read with a decimal point: every row fails.
+    CsvLayout saved;
+    saved.name = QStringLiteral("Bank of Semicolons");
+    saved.delimiter = ';';
+    saved.skipLines = 2;
+    saved.dateColumn = 0;
+    saved.descriptionColumn = 1;
+    saved.amountColumn = 2;
+    saved.dateOrder = DateOrder::DayFirst;
+    storeSettings([&](QSettings &settings) { CsvLayoutStore(settings).save(saved); });
+    openWindow();
+    auto *layouts = child<QComboBox>(m_window.get(), "reconcileLayout");
+    auto *edit = child<QPushButton>(m_window.get(), "reconcileEditLayout");
+    QVERIFY(!edit->isEnabled()); // the header's own choice has nothing to edit
+    focusAndKey(layouts, Qt::Key_Down);
+    QCOMPARE(layouts->currentText(), QStringLiteral("CSV layout: Bank of Semicolons"));
+    QVERIFY(edit->isEnabled());
+
+    const QString march = m_dir->filePath(QStringLiteral("March.csv"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("unnamed-columns.csv")), march));
+    test::MessageBoxAnswerer answerer;
+    answerer.answerNext(QMessageBox::Ok);
+    choose(march);
+    QVERIFY(!m_window->session());
+    QVERIFY2(answerer.seen().size() == 1 && answerer.seen().at(0).text.contains(QStringLiteral("March.csv, line 4")),
+             qPrintable(answerer.seen().value(0).text));
+
+    press(edit);
+    auto *dialog = m_window->findChild<CsvLayoutDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(child<QLineEdit>(dialog, "csvLayoutName")->text(), saved.name);
+    auto *preview = child<QTableView>(dialog, "csvLayoutPreview");
+    QVERIFY(redPixels(preview->viewport()) > 20);
+    focusAndKey(child<QCheckBox>(dialog, "csvLayoutDecimalComma"), Qt::Key_Space);
+    QCOMPARE(shownRows(preview, 1), QStringLiteral("4 | 2026-03-03 | GROCER |  | -86.42 |  | "));
+    QCOMPARE(redPixels(preview->viewport()), 0);
+    QSignalSpy shown(m_window.get(), &ReconcileWindow::statementShown);
+    press(child<QPushButton>(dialog, "csvLayoutSave"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    QVERIFY(m_window->session());
+    QCOMPARE(answerer.seen().size(), 1); // the same name is replaced without asking
+    QSettings settings = applicationSettings();
+    QVERIFY(CsvLayoutStore(settings).layout(saved.name)->decimalComma);
+    QCOMPARE(CsvLayoutStore(settings).names(), QStringList {saved.name});
 }
 
 QUILLANE_TEST_MAIN(CsvLayoutDialogTest)
