@@ -306,33 +306,31 @@ void ReconcileWindow::fillLayouts(const QString &chosen)
     reconcileLayout->setCurrentIndex(std::max(0, reconcileLayout->findData(chosen)));
 }
 
+bool ReconcileWindow::haveStatementToLayOut()
+{
+    if (!m_readingPath.isEmpty())
+        return true;
+    CommonDialog1->DialogTitle = QStringLiteral("A statement to see the layout with");
+    CommonDialog1->Filter = QStringLiteral("CSV files (*.csv;*.txt;*.tsv)|*.csv;*.txt;*.tsv|All files (*.*)|*.*");
+    if (!CommonDialog1->ShowOpen())
+        return false;
+    m_readingPath = CommonDialog1->FileName;
+    reconcileFile->setText(QDir::toNativeSeparators(m_readingPath));
+    return true;
+}
+
 void ReconcileWindow::newLayout()
 {
-    if (m_readingPath.isEmpty()) {
-        chooseStatement(); // a file too short of a header opens the dialog itself
-        return;
-    }
-    QString error;
-    const QByteArray head = CsvLayoutDialog::headOf(m_readingPath, &error);
-    openLayoutDialog(m_readingPath, guessCsvLayout(head, m_dateOrder));
+    if (haveStatementToLayOut())
+        openLayoutDialog(m_readingPath, std::nullopt);
 }
 
 void ReconcileWindow::editLayout()
 {
-    const QString name = reconcileLayout->currentData().toString();
     QSettings settings = applicationSettings();
-    const std::optional<CsvLayout> layout = CsvLayoutStore(settings).layout(name);
-    if (!layout)
-        return;
-    if (m_readingPath.isEmpty()) {
-        CommonDialog1->DialogTitle = QStringLiteral("A statement to see the layout with");
-        CommonDialog1->Filter = QStringLiteral("CSV files (*.csv;*.txt;*.tsv)|*.csv;*.txt;*.tsv|All files (*.*)|*.*");
-        if (!CommonDialog1->ShowOpen())
-            return;
-        m_readingPath = CommonDialog1->FileName;
-        reconcileFile->setText(QDir::toNativeSeparators(m_readingPath));
-    }
-    openLayoutDialog(m_readingPath, layout);
+    const std::optional<CsvLayout> layout = CsvLayoutStore(settings).layout(reconcileLayout->currentData().toString());
+    if (layout && haveStatementToLayOut())
+        openLayoutDialog(m_readingPath, layout);
 }
 
 void ReconcileWindow::openLayoutDialog(const QString &path, std::optional<CsvLayout> start)
@@ -400,14 +398,14 @@ void ReconcileWindow::readStatement(const QString &path)
         }
         PageReader::Options pageOptions;
         pageOptions.dateOrder = order;
-        FolderRegister pages = FolderRegister::read(folder, pageOptions);
-        if (!pages.error.isEmpty()) {
-            loaded->error = pages.error;
+        FolderRegister pagesRead = FolderRegister::read(folder, pageOptions);
+        if (!pagesRead.error.isEmpty()) {
+            loaded->error = pagesRead.error;
             return loaded;
         }
         loaded->cancelled = stop->load();
         loaded->layoutName = read.csvLayoutName;
-        loaded->session = ReconcileSession(path, std::move(*read.statement), std::move(pages));
+        loaded->session = ReconcileSession(path, std::move(*read.statement), std::move(pagesRead));
         return loaded;
     }));
     reconcileStatus->setText(QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));

@@ -87,6 +87,8 @@ private:
     void buildControls();
     // The saved layouts in the choice, `chosen` chosen (none: the header's).
     void fillLayouts(const QString &chosen);
+    // The statement the layout dialog shows; asks for one when none is chosen yet.
+    bool haveStatementToLayOut();
     void newLayout();
     void editLayout();
     // The layout dialog over the statement; saving reads it with the layout.

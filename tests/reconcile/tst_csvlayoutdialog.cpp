@@ -124,6 +124,7 @@ private slots:
     void unnamedColumnsAskForALayoutThenTheBanksNextFileReadsWithIt();
     void cancelledLayoutReadsNothing();
     void editLayoutChangesTheSavedOne();
+    void newLayoutForAFileThatReadsByItsHeader();
 
 private:
     // The window over a folder with one March page; the statement chosen
@@ -423,6 +424,30 @@ void CsvLayoutDialogTest::editLayoutChangesTheSavedOne()
     QSettings settings = applicationSettings();
     QVERIFY(CsvLayoutStore(settings).layout(saved.name)->decimalComma);
     QCOMPARE(CsvLayoutStore(settings).names(), QStringList {saved.name});
+}
+
+void CsvLayoutDialogTest::newLayoutForAFileThatReadsByItsHeader()
+{
+    openWindow();
+    const QString file = m_dir->filePath(QStringLiteral("card.csv"));
+    QVERIFY(QFile::copy(fixture(QStringLiteral("payee-debit-credit.csv")), file));
+    choose(file);
+    QVERIFY(m_window->session()); // read by its header, without asking
+    QVERIFY(!m_window->findChild<CsvLayoutDialog *>());
+
+    press(child<QPushButton>(m_window.get(), "reconcileNewLayout"));
+    auto *dialog = m_window->findChild<CsvLayoutDialog *>();
+    QVERIFY(dialog);
+    QCOMPARE(child<QComboBox>(dialog, "csvLayoutAmountKind")->currentIndex(), 1);
+    QCOMPARE(child<QComboBox>(dialog, "csvLayoutDebit")->currentText(), QStringLiteral("Column 3: Debit"));
+    QVERIFY(!child<QComboBox>(dialog, "csvLayoutAmount")->isEnabled());
+    typeInto(child<QLineEdit>(dialog, "csvLayoutName"), QStringLiteral("Card"));
+    QSignalSpy shown(m_window.get(), &ReconcileWindow::statementShown);
+    press(child<QPushButton>(dialog, "csvLayoutSave"));
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+    QVERIFY(m_window->session());
+    QCOMPARE(m_window->session()->statement().transactions.size(), 4);
+    QCOMPARE(child<QComboBox>(m_window.get(), "reconcileLayout")->currentText(), QStringLiteral("CSV layout: Card"));
 }
 
 QUILLANE_TEST_MAIN(CsvLayoutDialogTest)
