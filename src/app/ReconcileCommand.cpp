@@ -112,11 +112,17 @@ QString worksheetText(const Worksheet &sheet, QDate end)
     return text;
 }
 
+// The program's settings file, where the window keeps the layouts it saves.
+QSettings programSettings()
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
+}
+
 std::optional<CsvLayout> savedLayout(const QString &name, QString *error)
 {
     if (name.isEmpty())
         return std::nullopt;
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kApplicationTitle));
+    QSettings settings = programSettings();
     std::optional<CsvLayout> layout = CsvLayoutStore(settings).layout(name);
     if (!layout)
         *error = QStringLiteral("no saved CSV layout is named \"%1\"").arg(name);
@@ -145,6 +151,11 @@ int runReconcileCommand(const QStringList &arguments, std::FILE *out, std::FILE 
     readOptions.csvLayout = savedLayout(parsed.layout, &error);
     if (!error.isEmpty())
         return commandFailure(err, error);
+    if (!readOptions.csvLayout) {
+        // A CSV whose header names no columns reads with the layout saved for files of its shape.
+        QSettings settings = programSettings();
+        readOptions.savedCsvLayouts = CsvLayoutStore(settings).all();
+    }
     const StatementResult read = readStatementFile(parsed.statement, readOptions);
     if (!read.ok())
         return commandFailure(err, read.error);

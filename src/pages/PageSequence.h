@@ -47,6 +47,8 @@ public:
     // Every problem: the files left out, then rows, page by page in order,
     // then chain breaks, then pages that overlap in time with a page after them.
     QVector<PageProblem> problems() const;
+    // The pages found in a folder that could not be read, with why.
+    const QVector<PageProblem> &leftOut() const { return m_leftOut; }
 
     // A page of the list read again (the error names the file if it changed
     // into something unreadable since the scan).

@@ -1,9 +1,12 @@
 #include "reconcile/ReconcileWindow.h"
 
 #include "common/AmountReading.h"
+#include "reconcile/CsvLayoutDialog.h"
 #include "register/RegisterRowAdd.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
+#include "shell/SettingsFile.h"
+#include "statements/CsvLayoutGuess.h"
 #include "statements/CsvLayoutStore.h"
 #include "statements/StatementReader.h"
 
@@ -31,6 +34,8 @@ namespace quillane {
 struct ReconcileWindow::Loaded {
     QString error;
     bool cancelled = false;
+    bool needsLayout = false; // a CSV whose columns nothing names
+    QString layoutName; // the saved layout the file's shape chose
     ReconcileSession session;
 };
 
@@ -106,9 +111,12 @@ ReconcileWindow::ReconcileWindow(const QString &folder, frmCheck2 *registerPage,
     setAccessibleName(windowTitle());
     buildControls();
     connect(&m_reading, &QFutureWatcher<std::shared_ptr<Loaded>>::finished, this, &ReconcileWindow::readingDone);
-    if (m_registerPage)
+    if (m_registerPage) {
         connect(&RegisterRowAdd::of(*m_registerPage), &RegisterRowAdd::rowRemoved, this,
                 &ReconcileWindow::addedRowRemoved);
+        // Rows of a page put away are no longer the page's to take out.
+        connect(m_registerPage, &frmCheck2::pageAboutToBeCleared, this, [this] { m_addedRows.clear(); });
+    }
     updateButtons();
 }
 
@@ -133,11 +141,11 @@ void ReconcileWindow::buildControls()
     reconcileLayout = new QComboBox(this);
     reconcileLayout->setObjectName(QStringLiteral("reconcileLayout"));
     reconcileLayout->setAccessibleName(QStringLiteral("CSV layout"));
-    reconcileLayout->addItem(QStringLiteral("CSV: columns named in the header"));
-    QSettings settings;
-    const CsvLayoutStore store(settings);
-    for (const QString &name : store.names())
-        reconcileLayout->addItem(QStringLiteral("CSV layout: %1").arg(name), name);
+    fillLayouts(QString());
+    reconcileNewLayout = makeButton(this, QStringLiteral("reconcileNewLayout"), QStringLiteral("Ne&w layout…"),
+                                    QStringLiteral("Make a new CSV layout for a bank's files"));
+    reconcileEditLayout = makeButton(this, QStringLiteral("reconcileEditLayout"), QStringLiteral("&Edit layout…"),
+                                     QStringLiteral("Change the chosen CSV layout"));
     reconcileBusy = new QProgressBar(this);
     reconcileBusy->setObjectName(QStringLiteral("reconcileBusy"));
     reconcileBusy->setAccessibleName(QStringLiteral("Reading the statement"));
@@ -149,6 +157,16 @@ void ReconcileWindow::buildControls()
 
     reconcilePeriod = new QLabel(this);
     reconcilePeriod->setObjectName(QStringLiteral("reconcilePeriod"));
+    reconcileSkipped = new QLabel(this);
+    reconcileSkipped->setObjectName(QStringLiteral("reconcileSkipped"));
+    reconcileSkipped->setAccessibleName(QStringLiteral("Pages left out"));
+    reconcileSkipped->setWordWrap(true);
+    reconcileSkipped->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    reconcileSkipped->setFocusPolicy(Qt::StrongFocus);
+    QPalette warning = reconcileSkipped->palette();
+    warning.setColor(QPalette::WindowText, kDifferenceRed);
+    reconcileSkipped->setPalette(warning);
+    reconcileSkipped->hide();
     reconcileClosing = new QLineEdit(this);
     reconcileClosing->setObjectName(QStringLiteral("reconcileClosing"));
     reconcileClosing->setAccessibleName(QStringLiteral("Closing balance on the statement"));
@@ -211,6 +229,8 @@ void ReconcileWindow::buildControls()
     fileRow->addWidget(fileLabel);
     fileRow->addWidget(reconcileFile, 1);
     fileRow->addWidget(reconcileLayout);
+    fileRow->addWidget(reconcileNewLayout);
+    fileRow->addWidget(reconcileEditLayout);
     fileRow->addWidget(reconcileChoose);
     fileRow->addWidget(reconcileBusy);
     fileRow->addWidget(reconcileCancel);
@@ -247,6 +267,7 @@ void ReconcileWindow::buildControls()
     auto *main = new QVBoxLayout(this);
     main->addLayout(fileRow);
     main->addLayout(periodRow);
+    main->addWidget(reconcileSkipped);
     auto *middle = new QHBoxLayout;
     auto *left = new QVBoxLayout;
     left->addLayout(lists, 1);
@@ -258,6 +279,9 @@ void ReconcileWindow::buildControls()
     resize(1100, 640);
 
     connect(reconcileChoose, &QPushButton::clicked, this, &ReconcileWindow::chooseStatement);
+    connect(reconcileNewLayout, &QPushButton::clicked, this, &ReconcileWindow::newLayout);
+    connect(reconcileEditLayout, &QPushButton::clicked, this, &ReconcileWindow::editLayout);
+    connect(reconcileLayout, &QComboBox::currentIndexChanged, this, &ReconcileWindow::updateButtons);
     connect(reconcileCancel, &QPushButton::clicked, this, &ReconcileWindow::cancelReading);
     connect(reconcileClosing, &QLineEdit::textEdited, this, &ReconcileWindow::closingEdited);
     connect(reconcileMatch, &QPushButton::clicked, this, &ReconcileWindow::matchChosen);
@@ -268,6 +292,63 @@ void ReconcileWindow::buildControls()
     connect(reconcileClose, &QPushButton::clicked, this, &QDialog::reject);
     for (QTreeWidget *list : {reconcileMatched, reconcileBankOnly, reconcileRegisterOnly, reconcileAmbiguous})
         connect(list, &QTreeWidget::currentItemChanged, this, &ReconcileWindow::updateButtons);
+}
+
+void ReconcileWindow::fillLayouts(const QString &chosen)
+{
+    const QSignalBlocker quiet(reconcileLayout);
+    reconcileLayout->clear();
+    reconcileLayout->addItem(QStringLiteral("CSV: columns named in the header"));
+    QSettings settings = applicationSettings();
+    const CsvLayoutStore store(settings);
+    for (const QString &name : store.names())
+        reconcileLayout->addItem(QStringLiteral("CSV layout: %1").arg(name), name);
+    reconcileLayout->setCurrentIndex(std::max(0, reconcileLayout->findData(chosen)));
+}
+
+bool ReconcileWindow::haveStatementToLayOut()
+{
+    if (!m_readingPath.isEmpty())
+        return true;
+    CommonDialog1->DialogTitle = QStringLiteral("A statement to see the layout with");
+    CommonDialog1->Filter = QStringLiteral("CSV files (*.csv;*.txt;*.tsv)|*.csv;*.txt;*.tsv|All files (*.*)|*.*");
+    if (!CommonDialog1->ShowOpen())
+        return false;
+    m_readingPath = CommonDialog1->FileName;
+    reconcileFile->setText(QDir::toNativeSeparators(m_readingPath));
+    return true;
+}
+
+void ReconcileWindow::newLayout()
+{
+    if (haveStatementToLayOut())
+        openLayoutDialog(m_readingPath, std::nullopt);
+}
+
+void ReconcileWindow::editLayout()
+{
+    QSettings settings = applicationSettings();
+    const std::optional<CsvLayout> layout = CsvLayoutStore(settings).layout(reconcileLayout->currentData().toString());
+    if (layout && haveStatementToLayOut())
+        openLayoutDialog(m_readingPath, layout);
+}
+
+void ReconcileWindow::openLayoutDialog(const QString &path, std::optional<CsvLayout> start)
+{
+    QString error;
+    const QByteArray head = CsvLayoutDialog::headOf(path, &error);
+    if (!error.isEmpty()) {
+        reconcileStatus->setText(error);
+        QMessageBox::warning(this, windowTitle(), error);
+        return;
+    }
+    auto *dialog = new CsvLayoutDialog(path, head, start ? *start : guessCsvLayout(head, m_dateOrder), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CsvLayoutDialog::saved, this, [this, path](const CsvLayout &layout) {
+        fillLayouts(layout.name);
+        readStatement(path);
+    });
+    dialog->open();
 }
 
 void ReconcileWindow::chooseStatement()
@@ -293,9 +374,13 @@ void ReconcileWindow::readStatement(const QString &path)
     StatementReadOptions options;
     options.dateOrder = m_dateOrder;
     const QString layoutName = reconcileLayout->currentData().toString();
-    if (!layoutName.isEmpty()) {
-        QSettings settings;
-        options.csvLayout = CsvLayoutStore(settings).layout(layoutName);
+    {
+        QSettings settings = applicationSettings();
+        const CsvLayoutStore store(settings);
+        if (!layoutName.isEmpty())
+            options.csvLayout = store.layout(layoutName);
+        else
+            options.savedCsvLayouts = store.all();
     }
     m_stop = std::make_shared<std::atomic_bool>(false);
     const std::shared_ptr<std::atomic_bool> stop = m_stop;
@@ -307,17 +392,20 @@ void ReconcileWindow::readStatement(const QString &path)
         StatementResult read = readStatementFile(path, options);
         if (!read.ok()) {
             loaded->cancelled = read.cancelled || stop->load();
+            loaded->needsLayout = read.needsCsvLayout;
             loaded->error = read.error;
             return loaded;
         }
-        QVector<PageTransactions> pages = ReconcileSession::readFolder(folder, order, &loaded->error);
-        if (!loaded->error.isEmpty())
+        PageReader::Options pageOptions;
+        pageOptions.dateOrder = order;
+        FolderRegister pagesRead = FolderRegister::read(folder, pageOptions);
+        if (!pagesRead.error.isEmpty()) {
+            loaded->error = pagesRead.error;
             return loaded;
-        const QVector<Reconciliation> earlier = ReconciliationRecord::load(folder, &loaded->error);
-        if (!loaded->error.isEmpty())
-            return loaded;
+        }
         loaded->cancelled = stop->load();
-        loaded->session = ReconcileSession(path, std::move(*read.statement), std::move(pages), earlier);
+        loaded->layoutName = read.csvLayoutName;
+        loaded->session = ReconcileSession(path, std::move(*read.statement), std::move(pagesRead));
         return loaded;
     }));
     reconcileStatus->setText(QStringLiteral("Reading %1…").arg(QFileInfo(path).fileName()));
@@ -339,6 +427,9 @@ void ReconcileWindow::readingDone()
     const std::shared_ptr<Loaded> loaded = m_reading.result();
     if (loaded->cancelled) {
         reconcileStatus->setText(QStringLiteral("Reading stopped; nothing was changed."));
+    } else if (loaded->needsLayout) {
+        reconcileStatus->setText(loaded->error);
+        openLayoutDialog(m_readingPath, std::nullopt);
     } else if (!loaded->error.isEmpty()) {
         reconcileStatus->setText(loaded->error);
         QMessageBox::warning(this, windowTitle(), loaded->error);
@@ -353,7 +444,11 @@ void ReconcileWindow::readingDone()
     } else {
         m_session = std::make_unique<ReconcileSession>(std::move(loaded->session));
         m_addedRows.clear();
+        disconnect(m_waitingForFreshPage);
         showSession();
+        if (!loaded->layoutName.isEmpty())
+            reconcileStatus->setText(QStringLiteral("Read with the layout \"%1\", saved for files like this one. %2")
+                                         .arg(loaded->layoutName, reconcileStatus->text()));
     }
     updateButtons();
     emit statementShown();
@@ -368,6 +463,11 @@ void ReconcileWindow::showSession()
     if (!statement.accountId.isEmpty())
         period += QStringLiteral(", account %1").arg(statement.accountId);
     reconcilePeriod->setText(period);
+    const QStringList &skipped = m_session->skippedPages();
+    reconcileSkipped->setText(skipped.isEmpty() ? QString()
+                                                : QStringLiteral("⚠ Left out, as they could not be read: %1")
+                                                      .arg(skipped.join(QStringLiteral("; "))));
+    reconcileSkipped->setVisible(!skipped.isEmpty());
     reconcileClosing->setEnabled(true);
     reconcileClosing->setReadOnly(statement.closingBalance.has_value());
     reconcileClosing->setText(statement.closingBalance ? money(*statement.closingBalance) : QString());
@@ -526,18 +626,49 @@ void ReconcileWindow::addChosen()
         reconcileStatus->setText(QStringLiteral("There is no register page to add to."));
         return;
     }
+    if (!addToRegister(booking))
+        addToFreshPage(booking);
+}
+
+bool ReconcileWindow::addToRegister(int booking)
+{
     const StatementTransaction &b = m_session->bookings().at(booking);
     const int row = RegisterRowAdd::of(*m_registerPage).add({b.checkNumber, b.date, bookingText(b), b.amount});
-    if (row == 0) {
-        QMessageBox::information(this, windowTitle(),
-                                 QStringLiteral("The register page is full. Save it with \"Save this page when "
-                                                "Full\", then add the booking to the new page."));
-        return;
-    }
+    if (row == 0)
+        return false;
     m_addedRows.insert(row, booking);
     m_session->addedToRegister(booking, registerPageName(), row);
     reconcileStatus->setText(QStringLiteral("Added as row %1 of the register page (Ctrl+Z there takes it out).").arg(row));
     showLists();
+    return true;
+}
+
+void ReconcileWindow::addToFreshPage(int booking)
+{
+    if (QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("The register page is full. Save it with \"Save this page when Full\" "
+                                             "and add the booking to the new page?"))
+        != QMessageBox::Yes) {
+        reconcileStatus->setText(QStringLiteral("Nothing was added: the register page is full."));
+        return;
+    }
+    // The page's own command: its file dialog, its carry; the row goes in
+    // once the fresh page holds the carried balance.
+    m_waitingForFreshPage = connect(m_registerPage, &frmCheck2::newPageStarted, this, [this, booking] {
+        disconnect(m_waitingForFreshPage);
+        if (m_session && m_session->result().bankOnly.contains(booking) && m_registerPage
+            && !addToRegister(booking))
+            reconcileStatus->setText(QStringLiteral("The new page has no room; nothing was added."));
+        updateButtons();
+    });
+    m_registerPage->Command10->click();
+    if (RegisterRowAdd::of(*m_registerPage).nextFreeRow() == 0) {
+        disconnect(m_waitingForFreshPage);
+        reconcileStatus->setText(QStringLiteral("The full page was not saved; nothing was added."));
+        return;
+    }
+    reconcileStatus->setText(QStringLiteral("The full page was saved; the booking goes on the new page."));
+    updateButtons();
 }
 
 void ReconcileWindow::addedRowRemoved(int row)
@@ -591,8 +722,11 @@ void ReconcileWindow::finish()
 
 void ReconcileWindow::updateButtons()
 {
-    const bool ready = m_session && !isReading();
+    const bool ready = m_session && !isReading() && !m_waitingForFreshPage;
     reconcileChoose->setEnabled(!isReading());
+    reconcileLayout->setEnabled(!isReading());
+    reconcileNewLayout->setEnabled(!isReading());
+    reconcileEditLayout->setEnabled(!isReading() && !reconcileLayout->currentData().toString().isEmpty());
     reconcileMatch->setEnabled(ready
                                && ((reconcileBankOnly->currentItem() && reconcileRegisterOnly->currentItem())
                                    || (reconcileAmbiguous->currentItem() && reconcileAmbiguous->currentItem()->parent())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/DateReading.h"
+#include "statements/CsvLayout.h"
 #include "statements/ReconcileSession.h"
 
 #include <QDialog>
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -50,9 +52,12 @@ public:
     QLineEdit *reconcileFile;
     QPushButton *reconcileChoose;
     QComboBox *reconcileLayout;
+    QPushButton *reconcileNewLayout;
+    QPushButton *reconcileEditLayout;
     QProgressBar *reconcileBusy;
     QPushButton *reconcileCancel;
     QLabel *reconcilePeriod;
+    QLabel *reconcileSkipped;
     QLineEdit *reconcileClosing;
     QTreeWidget *reconcileMatched;
     QTreeWidget *reconcileBankOnly;
@@ -80,6 +85,14 @@ private:
     struct Loaded;
 
     void buildControls();
+    // The saved layouts in the choice, `chosen` chosen (none: the header's).
+    void fillLayouts(const QString &chosen);
+    // The statement the layout dialog shows; asks for one when none is chosen yet.
+    bool haveStatementToLayOut();
+    void newLayout();
+    void editLayout();
+    // The layout dialog over the statement; saving reads it with the layout.
+    void openLayoutDialog(const QString &path, std::optional<CsvLayout> start);
     void chooseStatement();
     void readingDone();
     void cancelReading();
@@ -90,6 +103,11 @@ private:
     void matchChosen();
     void unmatchChosen();
     void addChosen();
+    // The booking as a new row of the register page; false when it is full.
+    bool addToRegister(int booking);
+    // Asks to save the full page with "Save this page when Full" and adds
+    // the booking to the fresh page.
+    void addToFreshPage(int booking);
     void undoLast();
     void addedRowRemoved(int row);
     void finish();
@@ -107,6 +125,7 @@ private:
     std::unique_ptr<ReconcileSession> m_session;
     QHash<int, int> m_addedRows; // register row -> the booking added there
     bool m_removingAdded = false;
+    QMetaObject::Connection m_waitingForFreshPage;
 };
 
 } // namespace quillane

@@ -51,10 +51,15 @@ QSettings applicationSettings()
 
 SettingSave storeSetting(const QString &key, const QVariant &value)
 {
+    return storeSettings([&](QSettings &settings) { settings.setValue(key, value); });
+}
+
+SettingSave storeSettings(const std::function<void(QSettings &settings)> &write)
+{
     QSettings settings = applicationSettings();
     SettingSave save {settings.fileName(), {}};
     makeOwnerOnly(save.fileName);
-    settings.setValue(key, value);
+    write(settings);
     settings.sync();
     makeOwnerOnly(save.fileName);
     if (settings.status() != QSettings::NoError) {

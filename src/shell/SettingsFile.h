@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace quillane {
 
 // The per-user settings file. It holds the password hash, so every value
@@ -17,5 +19,7 @@ struct SettingSave {
 };
 
 SettingSave storeSetting(const QString &key, const QVariant &value);
+// The same for several values at once, written by `write`.
+SettingSave storeSettings(const std::function<void(QSettings &settings)> &write);
 
 } // namespace quillane

@@ -1,6 +1,5 @@
 #include "statements/CsvLayout.h"
 
-
 #include <algorithm>
 
 namespace quillane {
@@ -34,7 +33,7 @@ bool CsvLayout::operator==(const CsvLayout &o) const
         && dateColumn == o.dateColumn && descriptionColumn == o.descriptionColumn && memoColumn == o.memoColumn
         && amountColumn == o.amountColumn && debitColumn == o.debitColumn && creditColumn == o.creditColumn
         && checkNumberColumn == o.checkNumberColumn && balanceColumn == o.balanceColumn
-        && dateOrder == o.dateOrder && decimalComma == o.decimalComma;
+        && dateOrder == o.dateOrder && decimalComma == o.decimalComma && fileShape == o.fileShape;
 }
 
 QString CsvLayout::problem() const
@@ -56,7 +55,7 @@ int CsvLayout::widestColumn() const
                      checkNumberColumn, balanceColumn});
 }
 
-std::optional<CsvLayout> layoutFromHeader(const QStringList &cells)
+CsvLayout columnsNamedIn(const QStringList &cells)
 {
     QStringList keys;
     keys.reserve(cells.size());
@@ -79,6 +78,12 @@ std::optional<CsvLayout> layoutFromHeader(const QStringList &cells)
         layout.debitColumn = -1;
         layout.creditColumn = -1;
     }
+    return layout;
+}
+
+std::optional<CsvLayout> layoutFromHeader(const QStringList &cells)
+{
+    const CsvLayout layout = columnsNamedIn(cells);
     if (!layout.problem().isEmpty() || layout.descriptionColumn < 0)
         return std::nullopt;
     return layout;

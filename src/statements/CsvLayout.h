@@ -26,6 +26,10 @@ struct CsvLayout {
     int balanceColumn = -1;
     DateOrder dateOrder = DateOrder::MonthFirst;
     bool decimalComma = false;
+    // What the files it was made for look like past the skipped lines (their
+    // header, or their number of columns), so the next such file is read
+    // with it without asking; empty for a layout chosen only by name.
+    QString fileShape;
 
     bool operator==(const CsvLayout &other) const;
     bool operator!=(const CsvLayout &other) const { return !(*this == other); }
@@ -35,6 +39,10 @@ struct CsvLayout {
     // The highest column the layout reads.
     int widestColumn() const;
 };
+
+// The columns a header row names in the usual ways, as far as it names
+// them: a start for a layout the user finishes.
+CsvLayout columnsNamedIn(const QStringList &cells);
 
 // The columns a header row names in the usual ways (Date; Description,
 // Payee, Name, Memo; Amount, or Debit and Credit, Withdrawal and Deposit;

@@ -52,6 +52,7 @@ std::optional<CsvLayout> CsvLayoutStore::layout(const QString &name) const
         layout.dateOrder = m_settings.value(QStringLiteral("dayFirst"), false).toBool() ? DateOrder::DayFirst
                                                                                        : DateOrder::MonthFirst;
         layout.decimalComma = m_settings.value(QStringLiteral("decimalComma"), false).toBool();
+        layout.fileShape = m_settings.value(QStringLiteral("fileShape")).toString();
         found = layout;
     }
     m_settings.endGroup();
@@ -71,7 +72,18 @@ void CsvLayoutStore::save(const CsvLayout &layout)
         m_settings.setValue(QLatin1String(column.key), layout.*column.column);
     m_settings.setValue(QStringLiteral("dayFirst"), layout.dateOrder == DateOrder::DayFirst);
     m_settings.setValue(QStringLiteral("decimalComma"), layout.decimalComma);
+    if (!layout.fileShape.isEmpty())
+        m_settings.setValue(QStringLiteral("fileShape"), layout.fileShape);
     m_settings.endGroup();
+}
+
+QVector<CsvLayout> CsvLayoutStore::all() const
+{
+    QVector<CsvLayout> layouts;
+    for (const QString &name : names())
+        if (std::optional<CsvLayout> found = layout(name))
+            layouts.append(*found);
+    return layouts;
 }
 
 void CsvLayoutStore::remove(const QString &name)

@@ -4,6 +4,7 @@
 
 #include <QSettings>
 #include <QStringList>
+#include <QVector>
 
 #include <optional>
 
@@ -17,6 +18,8 @@ public:
 
     QStringList names() const;
     std::optional<CsvLayout> layout(const QString &name) const;
+    // Every saved layout, by name.
+    QVector<CsvLayout> all() const;
     void save(const CsvLayout &layout); // under layout.name, replacing one of that name
     void remove(const QString &name);
 

@@ -1,87 +1,12 @@
 #include "statements/CsvStatementReader.h"
 
 #include "common/AmountReading.h"
+#include "statements/CsvLayoutGuess.h"
 #include "statements/StatementAssembly.h"
 #include "statements/StatementFile.h"
 
 namespace quillane {
 namespace {
-
-constexpr int kHeaderSearchRows = 30;
-
-struct FoundHeader {
-    CsvLayout layout;
-    CsvTable table;
-};
-
-std::optional<FoundHeader> findHeader(const QByteArray &bytes)
-{
-    for (const char delimiter : {',', ';', '\t'}) {
-        CsvTable table = CsvTable::parse(bytes, delimiter);
-        const qsizetype searched = std::min<qsizetype>(table.rows.size(), kHeaderSearchRows);
-        for (qsizetype r = 0; r < searched; ++r) {
-            std::optional<CsvLayout> layout = layoutFromHeader(table.rows[r].cells);
-            if (!layout)
-                continue;
-            layout->delimiter = delimiter;
-            layout->skipLines = r == 0 ? 0 : table.rows[r - 1].line;
-            layout->hasHeader = true;
-            return FoundHeader{*layout, std::move(table)};
-        }
-    }
-    return std::nullopt;
-}
-
-// The first row of the table itself (past the skipped lines and the header).
-qsizetype firstDataRow(const CsvTable &table, const CsvLayout &layout)
-{
-    qsizetype r = 0;
-    while (r < table.rows.size() && table.rows[r].line <= layout.skipLines)
-        ++r;
-    return layout.hasHeader ? r + 1 : r;
-}
-
-QStringList columnCells(const CsvTable &table, qsizetype from, int column)
-{
-    QStringList cells;
-    if (column < 0)
-        return cells;
-    for (qsizetype r = from; r < table.rows.size(); ++r)
-        if (column < table.rows[r].cells.size() && !table.rows[r].cells[column].trimmed().isEmpty())
-            cells << table.rows[r].cells[column];
-    return cells;
-}
-
-bool allDatesRead(const QStringList &cells, DateOrder order)
-{
-    for (const QString &cell : cells)
-        if (!readDate(cell, order).readsInOrder())
-            return false;
-    return true;
-}
-
-bool allAmountsRead(const QStringList &cells, DecimalMark mark)
-{
-    for (const QString &cell : cells)
-        if (!readAmount(cell, mark).isReadable())
-            return false;
-    return true;
-}
-
-// Like a person would: the order under which every date reads, the chosen one when both do.
-void guessDateOrderAndMark(CsvLayout &layout, const CsvTable &table, qsizetype from, DateOrder preferred)
-{
-    const QStringList dates = columnCells(table, from, layout.dateColumn);
-    const DateOrder other = preferred == DateOrder::DayFirst ? DateOrder::MonthFirst : DateOrder::DayFirst;
-    layout.dateOrder = !allDatesRead(dates, preferred) && allDatesRead(dates, other) ? other : preferred;
-
-    QStringList amounts;
-    for (const int column : {layout.amountColumn, layout.debitColumn, layout.creditColumn, layout.balanceColumn})
-        amounts << columnCells(table, from, column);
-    const bool point = allAmountsRead(amounts, DecimalMark::Point);
-    const bool comma = allAmountsRead(amounts, DecimalMark::Comma);
-    layout.decimalComma = point == comma ? layout.delimiter == ';' : comma;
-}
 
 QString columnRole(const CsvLayout &layout, int column)
 {
@@ -98,9 +23,18 @@ QString columnRole(const CsvLayout &layout, int column)
 
 struct RowReader {
     const CsvLayout &layout;
-    const QString &path;
     DecimalMark mark;
-    QString failure;
+    int failureLine = 0;
+    QString failureReason;
+
+    bool fail(const CsvRow &row, const QString &reason)
+    {
+        failureLine = row.line;
+        failureReason = reason;
+        return false;
+    }
+
+    QString failure(const QString &path) const { return statementError(path, failureLine, failureReason); }
 
     QString cell(const CsvRow &row, int column) const
     {
@@ -114,9 +48,8 @@ struct RowReader {
         if (blank)
             *blank = reading.isBlank();
         if (reading.isUnreadable()) {
-            failure = statementError(path, row.line,
-                                     QStringLiteral("the %1 \"%2\" does not read: %3")
-                                         .arg(columnRole(layout, column), text, reading.reason));
+            fail(row, QStringLiteral("the %1 \"%2\" does not read: %3")
+                          .arg(columnRole(layout, column), text, reading.reason));
             return std::nullopt;
         }
         return reading.value;
@@ -134,11 +67,11 @@ struct RowReader {
         if (!credit)
             return std::nullopt;
         if (!debit->isZero() && !credit->isZero()) {
-            failure = statementError(path, row.line, QStringLiteral("the row has both a debit and a credit"));
+            fail(row, QStringLiteral("the row has both a debit and a credit"));
             return std::nullopt;
         }
         if (debitBlank && creditBlank) {
-            failure = statementError(path, row.line, QStringLiteral("the row has neither a debit nor a credit"));
+            fail(row, QStringLiteral("the row has neither a debit nor a credit"));
             return std::nullopt;
         }
         if (!debit->isZero())
@@ -146,46 +79,49 @@ struct RowReader {
         return credit;
     }
 
-    std::optional<StatementTransaction> transaction(const CsvRow &row)
+    // The row's booking and its balance (empty when the cell is blank or
+    // there is no balance column); false, with why, when the row does not read.
+    bool read(const CsvRow &row, StatementTransaction &transaction, std::optional<Decimal> &balance)
     {
         if (row.cells.size() <= layout.widestColumn()) {
             const int missing = layout.widestColumn();
-            failure = statementError(path, row.line,
-                                     QStringLiteral("the row has %1 columns, but the layout reads column %2 (%3); "
-                                                    "the layout does not fit this file")
-                                         .arg(row.cells.size())
-                                         .arg(missing + 1)
-                                         .arg(columnRole(layout, missing)));
-            return std::nullopt;
+            return fail(row, QStringLiteral("the row has %1 columns, but the layout reads column %2 (%3); "
+                                            "the layout does not fit this file")
+                                 .arg(row.cells.size())
+                                 .arg(missing + 1)
+                                 .arg(columnRole(layout, missing)));
         }
-        StatementTransaction transaction;
         transaction.line = row.line;
         const QString dateText = cell(row, layout.dateColumn);
         const DateReading date = readDate(dateText, layout.dateOrder);
-        if (!date.readsInOrder()) {
-            failure = statementError(path, row.line,
-                                     date.isBlank() ? QStringLiteral("the row has no date") : date.reason);
-            return std::nullopt;
-        }
+        if (!date.readsInOrder())
+            return fail(row, date.isBlank() ? QStringLiteral("the row has no date") : date.reason);
         transaction.date = date.date;
         std::optional<Decimal> amount;
         if (layout.amountColumn >= 0) {
             bool blank = false;
             amount = amountIn(row, layout.amountColumn, &blank);
-            if (amount && blank) {
-                failure = statementError(path, row.line, QStringLiteral("the row has no amount"));
-                return std::nullopt;
-            }
+            if (amount && blank)
+                return fail(row, QStringLiteral("the row has no amount"));
         } else {
             amount = debitCredit(row);
         }
         if (!amount)
-            return std::nullopt;
+            return false;
         transaction.amount = *amount;
         transaction.payee = cell(row, layout.descriptionColumn);
         transaction.memo = cell(row, layout.memoColumn);
         transaction.checkNumber = cell(row, layout.checkNumberColumn);
-        return transaction;
+        balance.reset();
+        if (layout.balanceColumn >= 0) {
+            bool blank = true;
+            balance = amountIn(row, layout.balanceColumn, &blank);
+            if (!balance)
+                return false;
+            if (blank)
+                balance.reset();
+        }
+        return true;
     }
 };
 
@@ -201,10 +137,10 @@ bool isBlankRow(const CsvRow &row)
 
 std::optional<CsvLayout> CsvStatementReader::layoutFromContent(const QByteArray &bytes, DateOrder preferredOrder)
 {
-    std::optional<FoundHeader> found = findHeader(bytes);
+    std::optional<CsvHeaderFound> found = findCsvHeader(bytes);
     if (!found)
         return std::nullopt;
-    guessDateOrderAndMark(found->layout, found->table, firstDataRow(found->table, found->layout), preferredOrder);
+    guessDateOrderAndMark(found->layout, found->table, preferredOrder);
     return found->layout;
 }
 
@@ -218,53 +154,59 @@ StatementResult CsvStatementReader::readBytes(const QByteArray &bytes, const QSt
 {
     CsvLayout layout;
     CsvTable table;
-    if (options.csvLayout) {
-        layout = *options.csvLayout;
+    QString savedLayout; // the name of the saved layout the file's shape chose
+    std::optional<CsvLayout> chosen = options.csvLayout;
+    std::optional<CsvHeaderFound> found;
+    if (!chosen) {
+        found = findCsvHeader(bytes);
+        if (!found) {
+            chosen = layoutForFileShape(bytes, options.savedCsvLayouts);
+            if (chosen)
+                savedLayout = chosen->name;
+        }
+    }
+    if (chosen) {
+        layout = *chosen;
         const QString problem = layout.problem();
         if (!problem.isEmpty())
             return StatementResult::failure(statementError(path, 0, problem));
         table = CsvTable::parse(bytes, layout.delimiter);
-    } else {
-        std::optional<FoundHeader> found = findHeader(bytes);
-        if (!found) {
-            CsvTable plain = CsvTable::parse(bytes, ',');
-            if (!plain.error.isEmpty())
-                return StatementResult::failure(statementError(path, plain.errorLine, plain.error));
-            return StatementResult::failure(statementError(
-                path, 0,
-                QStringLiteral("no row names the columns (Date; Description or Payee; Amount, or Debit and "
-                               "Credit); choose a layout for this bank's files")));
-        }
+    } else if (found) {
         layout = found->layout;
         table = std::move(found->table);
-        guessDateOrderAndMark(layout, table, firstDataRow(table, layout), options.dateOrder);
+        guessDateOrderAndMark(layout, table, options.dateOrder);
+    } else {
+        CsvTable plain = CsvTable::parse(bytes, ',');
+        if (!plain.error.isEmpty())
+            return StatementResult::failure(statementError(path, plain.errorLine, plain.error));
+        StatementResult failure = StatementResult::failure(statementError(
+            path, 0,
+            QStringLiteral("no row names the columns (Date; Description or Payee; Amount, or Debit and "
+                           "Credit); choose a layout for this bank's files")));
+        failure.needsCsvLayout = true;
+        return failure;
     }
     if (!table.error.isEmpty())
         return StatementResult::failure(statementError(path, table.errorLine, table.error));
 
     Statement statement;
-    RowReader reader{layout, path, layout.decimalComma ? DecimalMark::Comma : DecimalMark::Point, {}};
+    RowReader reader {layout, layout.decimalComma ? DecimalMark::Comma : DecimalMark::Point, 0, {}};
     std::optional<Decimal> firstBalance;
     std::optional<Decimal> lastBalance;
     for (qsizetype r = firstDataRow(table, layout); r < table.rows.size(); ++r) {
         const CsvRow &row = table.rows[r];
         if (isBlankRow(row))
             continue;
-        std::optional<StatementTransaction> transaction = reader.transaction(row);
-        if (!transaction)
-            return StatementResult::failure(reader.failure);
-        if (layout.balanceColumn >= 0) {
-            bool blank = true;
-            const std::optional<Decimal> balance = reader.amountIn(row, layout.balanceColumn, &blank);
-            if (!balance)
-                return StatementResult::failure(reader.failure);
-            if (!blank) {
-                if (!firstBalance)
-                    firstBalance = balance;
-                lastBalance = balance;
-            }
+        StatementTransaction transaction;
+        std::optional<Decimal> balance;
+        if (!reader.read(row, transaction, balance))
+            return StatementResult::failure(reader.failure(path));
+        if (balance) {
+            if (!firstBalance)
+                firstBalance = balance;
+            lastBalance = balance;
         }
-        statement.transactions.append(*transaction);
+        statement.transactions.append(transaction);
         if (options.progress && statement.transactions.size() % 4096 == 0
             && !options.progress(statement.transactions.size()))
             return StatementResult::stopped();
@@ -277,7 +219,45 @@ StatementResult CsvStatementReader::readBytes(const QByteArray &bytes, const QSt
     const bool newestFirst = statement.transactions.first().date > statement.transactions.last().date;
     statement.closingBalance = newestFirst ? firstBalance : lastBalance;
     completeStatement(statement);
-    return StatementResult::success(std::move(statement));
+    StatementResult result = StatementResult::success(std::move(statement));
+    result.csvLayoutName = savedLayout;
+    return result;
+}
+
+CsvPreview CsvStatementReader::preview(const QByteArray &bytes, const CsvLayout &layout, int maxRows)
+{
+    CsvPreview preview;
+    const CsvTable table = CsvTable::parseHead(bytes, layout.delimiter, kCsvHeadBytes);
+    const QString problem = layout.problem();
+    RowReader reader {layout, layout.decimalComma ? DecimalMark::Comma : DecimalMark::Point, 0, {}};
+    for (qsizetype r = firstDataRow(table, layout); r < table.rows.size() && preview.rows.size() < maxRows; ++r) {
+        const CsvRow &row = table.rows[r];
+        if (isBlankRow(row))
+            continue;
+        CsvPreviewRow shown;
+        shown.line = row.line;
+        shown.cells = row.cells;
+        StatementTransaction transaction;
+        std::optional<Decimal> balance;
+        if (!problem.isEmpty()) {
+            shown.problem = problem;
+        } else if (!reader.read(row, transaction, balance)) {
+            shown.problem = reader.failureReason;
+        } else {
+            shown.date = transaction.date;
+            shown.amount = transaction.amount.toString(2);
+            shown.description = transaction.payee;
+            shown.memo = transaction.memo;
+            shown.checkNumber = transaction.checkNumber;
+            shown.balance = balance ? balance->toString(2) : QString();
+        }
+        preview.rows.append(shown);
+    }
+    if (!table.error.isEmpty())
+        preview.error = QStringLiteral("line %1: %2").arg(table.errorLine).arg(table.error);
+    else if (!problem.isEmpty())
+        preview.error = problem;
+    return preview;
 }
 
 } // namespace quillane

@@ -36,6 +36,21 @@ int isBlank(unsigned char c)
 
 } // namespace
 
+CsvTable CsvTable::parseHead(const QByteArray &bytes, char delimiter, qsizetype maxBytes)
+{
+    if (bytes.size() <= maxBytes)
+        return parse(bytes, delimiter);
+    const QByteArray head = bytes.left(maxBytes);
+    const qsizetype lastBreak = head.lastIndexOf('\n');
+    CsvTable table = parse(lastBreak < 0 ? head : head.left(lastBreak + 1), delimiter);
+    // A quoted field still open where the head was cut is no fault of the file.
+    if (!table.error.isEmpty() && table.errorLine >= head.left(lastBreak + 1).count('\n')) {
+        table.error.clear();
+        table.errorLine = 0;
+    }
+    return table;
+}
+
 CsvTable CsvTable::parse(const QByteArray &input, char delimiter)
 {
     const QByteArray bytes = withoutByteOrderMark(input);
@@ -72,8 +87,6 @@ CsvTable CsvTable::parse(const QByteArray &input, char delimiter)
             : QStringLiteral("the CSV reader failed (%1)").arg(QString::fromLatin1(csv_strerror(csv_error(&parser))));
     }
     csv_free(&parser);
-    if (failed)
-        return table;
 
     const bool utf8 = isValidUtf8(bytes);
     table.rows.reserve(collector.rows.size());

@@ -17,21 +17,36 @@ FolderRegister FolderRegister::read(const QString &folder, const PageReader::Opt
     result.reconciliations = ReconciliationRecord::load(folder, &result.error);
     if (!result.error.isEmpty())
         return result;
-    result.marks = ClearedMarks(result.reconciliations);
     const PageSequence sequence = PageSequence::scanPaths({folder}, options);
     if (!sequence.ok()) {
         result.error = sequence.error();
         return result;
     }
+    for (const PageProblem &leftOut : sequence.leftOut())
+        result.skipped.append(leftOut.text());
+    QVector<PageTransactions> pages;
     for (int i = 0; i < sequence.pages().size(); ++i) {
         QString error;
         PageReading reading = sequence.readPage(i, &error);
-        if (!error.isEmpty()) {
+        if (error.isEmpty())
+            pages.append(std::move(reading.page));
+        else
             result.skipped.append(error);
-            continue;
-        }
-        const QString pageFile = QFileInfo(reading.page.filePath).fileName();
-        for (const RegisterTransaction &transaction : reading.page.transactions) {
+    }
+    FolderRegister read = of(std::move(pages), std::move(result.reconciliations));
+    read.folder = folder;
+    read.skipped = std::move(result.skipped);
+    return read;
+}
+
+FolderRegister FolderRegister::of(QVector<PageTransactions> pages, QVector<Reconciliation> reconciliations)
+{
+    FolderRegister result;
+    result.reconciliations = std::move(reconciliations);
+    result.marks = ClearedMarks(result.reconciliations);
+    for (const PageTransactions &page : pages) {
+        const QString pageFile = page.filePath.isEmpty() ? page.name : QFileInfo(page.filePath).fileName();
+        for (const RegisterTransaction &transaction : page.transactions) {
             RegisterEntry entry;
             entry.pageFile = pageFile;
             entry.row = transaction.row;
@@ -42,8 +57,8 @@ FolderRegister FolderRegister::read(const QString &folder, const PageReader::Opt
             entry.reconciled = result.marks.stateOf(pageFile, transaction) == ClearedState::Cleared;
             result.entries.append(entry);
         }
-        result.pages.append(std::move(reading.page));
     }
+    result.pages = std::move(pages);
     return result;
 }
 

@@ -18,6 +18,9 @@ struct FolderRegister {
     QString error; // nothing could be read (no such folder, a damaged record)
 
     static FolderRegister read(const QString &folder, const PageReader::Options &options);
+    // Pages already read, with the folder's reconciliations: their rows as
+    // entries, marked as those reconciliations left them.
+    static FolderRegister of(QVector<PageTransactions> pages, QVector<Reconciliation> reconciliations);
     // The account the folder's last reconciliation was for; empty for none.
     QString lastAccountId() const;
 };

@@ -1,19 +1,9 @@
 #include "statements/ReconcileSession.h"
 
-#include "pages/PageSequence.h"
-#include "statements/ClearedMarks.h"
-
-#include <QFileInfo>
-
 #include <algorithm>
 
 namespace quillane {
 namespace {
-
-QString pageFileOf(const PageTransactions &page)
-{
-    return page.filePath.isEmpty() ? page.name : QFileInfo(page.filePath).fileName();
-}
 
 Decimal sum(Decimal a, Decimal b)
 {
@@ -27,44 +17,24 @@ void insertSorted(QVector<int> &list, int value)
 
 } // namespace
 
-ReconcileSession::ReconcileSession(QString statementFile, Statement statement, QVector<PageTransactions> pages,
-                                   const QVector<Reconciliation> &earlier)
+ReconcileSession::ReconcileSession(QString statementFile, Statement statement, FolderRegister folder)
     : m_statementFile(std::move(statementFile))
     , m_statement(std::move(statement))
     , m_bookings(m_statement.transactions.begin(), m_statement.transactions.end())
-    , m_pages(std::move(pages))
+    , m_pages(std::move(folder.pages))
+    , m_entries(std::move(folder.entries))
     , m_closing(m_statement.closingBalance)
+    , m_lastAccountId(folder.lastAccountId())
+    , m_skippedPages(std::move(folder.skipped))
 {
-    const ClearedMarks marks(earlier);
-    for (const PageTransactions &page : m_pages) {
-        const QString file = pageFileOf(page);
-        for (const RegisterTransaction &row : page.transactions)
-            m_entries.append({file, row.row, row.date, row.change(), row.checkNumber, row.description,
-                              marks.stateOf(file, row) == ClearedState::Cleared});
-    }
-    m_result = StatementMatching::match(m_bookings, m_entries, marks.seenIds(), m_statement.lastDate);
+    m_result = StatementMatching::match(m_bookings, m_entries, folder.marks.seenIds(), m_statement.lastDate);
     m_registerBalance = ReconcileWorksheet::registerBalanceAt(m_pages, m_statement.lastDate);
-    if (!earlier.isEmpty())
-        m_lastAccountId = earlier.last().accountId;
 }
 
-QVector<PageTransactions> ReconcileSession::readFolder(const QString &folder, DateOrder order, QString *error)
+ReconcileSession::ReconcileSession(QString statementFile, Statement statement, QVector<PageTransactions> pages,
+                                   const QVector<Reconciliation> &earlier)
+    : ReconcileSession(std::move(statementFile), std::move(statement), FolderRegister::of(std::move(pages), earlier))
 {
-    PageReader::Options options;
-    options.dateOrder = order;
-    const PageSequence sequence = PageSequence::scanPaths({folder}, options);
-    if (!sequence.ok()) {
-        *error = sequence.error();
-        return {};
-    }
-    QVector<PageTransactions> pages;
-    for (int index = 0; index < sequence.pages().size(); ++index) {
-        PageReading reading = sequence.readPage(index, error);
-        if (!error->isEmpty())
-            return {};
-        pages.append(std::move(reading.page));
-    }
-    return pages;
 }
 
 bool ReconcileSession::accountDiffers() const

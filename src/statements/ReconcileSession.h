@@ -1,7 +1,6 @@
 #pragma once
 
-#include "pages/DateReading.h"
-#include "pages/PageTransactions.h"
+#include "statements/FolderRegister.h"
 #include "statements/ReconcileWorksheet.h"
 #include "statements/ReconciliationRecord.h"
 
@@ -17,12 +16,11 @@ namespace quillane {
 class ReconcileSession {
 public:
     ReconcileSession() = default;
+    // The folder as FolderRegister read it.
+    ReconcileSession(QString statementFile, Statement statement, FolderRegister folder);
     // `pages` in their order; `earlier` the folder's finished reconciliations.
     ReconcileSession(QString statementFile, Statement statement, QVector<PageTransactions> pages,
                      const QVector<Reconciliation> &earlier);
-
-    // The folder's pages in their order, read for reconciling, or why not.
-    static QVector<PageTransactions> readFolder(const QString &folder, DateOrder order, QString *error);
 
     const Statement &statement() const { return m_statement; }
     const QVector<StatementTransaction> &bookings() const { return m_bookings; }
@@ -31,6 +29,8 @@ public:
     QString statementFile() const { return m_statementFile; }
     // The account of the folder's last reconciliation; empty when none named one.
     QString lastAccountId() const { return m_lastAccountId; }
+    // The folder's pages that could not be read, with why; the rest are reconciled.
+    const QStringList &skippedPages() const { return m_skippedPages; }
     bool accountDiffers() const;
 
     std::optional<Decimal> closingBalance() const { return m_closing; }
@@ -90,6 +90,7 @@ private:
     Decimal m_added;
     std::optional<Decimal> m_closing;
     QString m_lastAccountId;
+    QStringList m_skippedPages;
     QVector<State> m_undo;
     QVector<State> m_redo;
 };

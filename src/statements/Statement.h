@@ -43,11 +43,30 @@ struct StatementResult {
     std::optional<Statement> statement;
     QString error;
     bool cancelled = false;
+    // A CSV whose columns nothing names: a layout must be made for it.
+    bool needsCsvLayout = false;
+    // The saved layout a CSV was read through because of its shape.
+    QString csvLayoutName;
 
     bool ok() const { return statement.has_value(); }
-    static StatementResult success(Statement statement) { return {std::move(statement), {}, false}; }
-    static StatementResult failure(QString error) { return {std::nullopt, std::move(error), false}; }
-    static StatementResult stopped() { return {std::nullopt, QStringLiteral("cancelled"), true}; }
+    static StatementResult success(Statement statement)
+    {
+        StatementResult result;
+        result.statement = std::move(statement);
+        return result;
+    }
+    static StatementResult failure(QString error)
+    {
+        StatementResult result;
+        result.error = std::move(error);
+        return result;
+    }
+    static StatementResult stopped()
+    {
+        StatementResult result = failure(QStringLiteral("cancelled"));
+        result.cancelled = true;
+        return result;
+    }
 };
 
 } // namespace quillane

@@ -5,6 +5,7 @@
 #include "statements/Statement.h"
 
 #include <QString>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -23,6 +24,9 @@ struct StatementReadOptions {
     DateOrder dateOrder = DateOrder::MonthFirst;
     // A CSV's layout; without one, the header row must name the columns.
     std::optional<CsvLayout> csvLayout;
+    // Without one, and without a header that names the columns, the layout
+    // among these made for files of this one's shape.
+    QVector<CsvLayout> savedCsvLayouts;
     StatementProgress progress;
 };
 

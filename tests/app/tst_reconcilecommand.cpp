@@ -1,10 +1,13 @@
 // `quillane reconcile` run as a real child process, the way a script runs it.
+#include "common/AppInfo.h"
 #include "export/ReaderRun.h"
 #include "pages/TestPages.h"
+#include "statements/CsvLayoutStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,6 +35,9 @@ private slots:
     void ownExportBalancesAndIsRecordedOnce();
     void outcomes_data();
     void outcomes();
+    void csvReadsWithTheLayoutSavedForItsShape_data();
+    void csvReadsWithTheLayoutSavedForItsShape();
+    void unreadablePageIsListedAndTheRestReconciled();
 
 private:
     ReaderRun reconcile(const QStringList &arguments);
@@ -123,6 +129,57 @@ void TestReconcileCommand::outcomes()
     const QByteArray where = exitCode == 2 ? run.err : run.out;
     QVERIFY2(QString::fromUtf8(where).contains(output), where.constData());
     QVERIFY(!QFile::exists(QDir(m_pages).filePath(QStringLiteral("Reconciliations.txt")))); // nothing recorded
+}
+
+void TestReconcileCommand::csvReadsWithTheLayoutSavedForItsShape_data()
+{
+    QTest::addColumn<QString>("savedShape");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("saved for files of this shape") << "header: booked | text | sum" << 1 << "Statement bank.csv";
+    QTest::newRow("saved for files of another shape") << "header: booked | text" << 2
+                                                      << "no row names the columns";
+}
+
+void TestReconcileCommand::csvReadsWithTheLayoutSavedForItsShape()
+{
+    // Saved as the window saves it, in the program's settings file.
+    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(quillane::kApplicationTitle));
+    quillane::CsvLayout layout;
+    layout.name = QStringLiteral("Bank of Semicolons");
+    layout.delimiter = ';';
+    layout.dateColumn = 0;
+    layout.descriptionColumn = 1;
+    layout.amountColumn = 2;
+    layout.dateOrder = quillane::DateOrder::DayFirst;
+    layout.decimalComma = true;
+    QFETCH(QString, savedShape);
+    layout.fileShape = savedShape;
+    quillane::CsvLayoutStore(settings).save(layout);
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::NoError);
+
+    const QString statement = m_dir->filePath(QStringLiteral("bank.csv"));
+    writeFile(statement, "Booked;Text;Sum\n02.03.2026;GROCER;-86,42\n");
+    const ReaderRun run = reconcile({QStringLiteral("--statement"), statement, QStringLiteral("--closing-balance"),
+                                     QStringLiteral("1"), QStringLiteral("--month-first"), m_pages});
+    quillane::CsvLayoutStore(settings).remove(layout.name);
+    QFETCH(int, exitCode);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.describe(QStringLiteral("quillane reconcile"))));
+    QFETCH(QString, output);
+    QVERIFY2(QString::fromUtf8(exitCode == 2 ? run.err : run.out).contains(output), run.out.constData());
+}
+
+void TestReconcileCommand::unreadablePageIsListedAndTheRestReconciled()
+{
+    writeFile(QDir(m_pages).filePath(QStringLiteral("Damaged.cbk")), "\x01\x02 no page");
+    const QString statement = m_dir->filePath(QStringLiteral("bank.qif"));
+    writeFile(statement, "!Type:Bank\nD3/2'26\nT-86.42\nPGROCER\n^\n");
+    const ReaderRun run = reconcile({QStringLiteral("--statement"), statement, QStringLiteral("--closing-balance"),
+                                     QStringLiteral("1"), QStringLiteral("--month-first"), m_pages});
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe(QStringLiteral("quillane reconcile"))));
+    QVERIFY2(run.err.contains("left out") && run.err.contains("Damaged.cbk"), run.err.constData());
+    QVERIFY(run.out.contains("Worksheet"));
 }
 
 QUILLANE_TEST_MAIN(TestReconcileCommand)

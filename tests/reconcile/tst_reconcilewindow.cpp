@@ -3,6 +3,7 @@
 // booking added to the register page and taken out with Ctrl+Z there,
 // matches undone, and Finish recording the reconciliation.
 #include "../pages/TestPages.h"
+#include "fieldfile/NamedFieldFile.h"
 #include "fieldfile/RegisterGrid.h"
 #include "reconcile/ReconcileWindow.h"
 #include "register/frmCheck2.h"
@@ -98,6 +99,10 @@ private slots:
     void unreadableStatementSaysWhy();
     void anotherAccountIsAskedAbout_data();
     void anotherAccountIsAskedAbout();
+    void fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage_data();
+    void fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage();
+    void unreadablePageIsLeftOutWithAWarning();
+    void stopEndsTheReadingOfALongStatement();
 
 private:
     // Opens the window over the folder and reads the statement chosen in
@@ -360,6 +365,131 @@ void ReconcileWindowTest::anotherAccountIsAskedAbout()
     QVERIFY(closing->isReadOnly());
     QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("reconcileDifference"))->text(),
              QStringLiteral("Difference: -5.00"));
+}
+
+void ReconcileWindowTest::fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes: saved, added to the new page") << true;
+    QTest::newRow("no: nothing changes") << false;
+}
+
+void ReconcileWindowTest::fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage()
+{
+    // 31 rows of 1.00 each on the page on screen: 969.00 at the end.
+    QVector<test::TestRow> rows;
+    for (int k = 1; k <= 31; ++k)
+        rows.append({{}, QStringLiteral("2/%1/2026").arg(std::min(k, 28)), QStringLiteral("Row %1").arg(k),
+                     QStringLiteral("1"), {}, {}});
+    const QStringList full = test::pageTexts(QStringLiteral("1000"), rows);
+    m_page->setPageTexts(full);
+    openAndRead(QStringLiteral("March 2026.qif"));
+    auto *bankOnly = m_window->findChild<QTreeWidget *>(QStringLiteral("reconcileBankOnly"));
+    QCOMPARE(bankOnly->currentItem()->text(2), QStringLiteral("Service fee"));
+
+    QFETCH(bool, yes);
+    test::MessageBoxAnswerer answerer;
+    answerer.answerNext(yes ? QMessageBox::Yes : QMessageBox::No);
+    const QString oldPage = m_dir->filePath(QStringLiteral("OldPage1.cbk"));
+    if (yes)
+        CommonDialog::answerNextWith(oldPage); // the register's own save dialog
+    QSignalSpy freshPage(m_page.get(), &frmCheck2::newPageStarted);
+    press(m_window->findChild<QPushButton *>(QStringLiteral("reconcileAdd")));
+    QCOMPARE(answerer.seen().size(), 1);
+    QVERIFY2(answerer.seen().at(0).text.contains(QStringLiteral("Save this page when Full")),
+             qPrintable(answerer.seen().at(0).text));
+    QVERIFY(answerer.unexpected().isEmpty());
+    if (!yes) {
+        QCOMPARE(m_page->pageTexts(), full);
+        QVERIFY(!QFile::exists(oldPage));
+        QCOMPARE(bankOnly->topLevelItemCount(), 1);
+        QVERIFY(m_window->findChild<QLabel *>(QStringLiteral("reconcileStatus"))->text().contains(QStringLiteral("full")));
+        return;
+    }
+    QTRY_COMPARE(freshPage.size(), 1);
+    QTRY_COMPARE(bankOnly->topLevelItemCount(), 0);
+    QVERIFY(CommonDialog::lastRequest().save);
+    // The full page as it was, in the file chosen; the fresh page starts
+    // where it ended, with the booking as its first row.
+    const FieldFileLoadResult saved = NamedFieldFile::load(oldPage);
+    QVERIFY(saved.ok());
+    const std::optional<QStringList> savedTexts = saved.set()->readEach(RegisterGrid::keyNames());
+    QVERIFY(savedTexts);
+    QCOMPARE(*savedTexts, full);
+    QCOMPARE(field(31, Column::Description)->text(), QString());
+    QCOMPARE(field(1, Column::Description)->text(), QStringLiteral("Service fee"));
+    QCOMPARE(field(1, Column::Payment)->text(), QStringLiteral("5.00"));
+    QCOMPARE(m_page->fieldText(1, Column::Balance), QStringLiteral("964")); // 969 carried, less the fee
+
+    // Ctrl+Z on the fresh page takes the row out, and the booking is the bank's only again.
+    m_page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_page.get()));
+    field(3, Column::Description)->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field(1, Column::Description)->text(), QString());
+    QCOMPARE(bankOnly->topLevelItemCount(), 1);
+}
+
+void ReconcileWindowTest::unreadablePageIsLeftOutWithAWarning()
+{
+    QFile damaged(m_dir->filePath(QStringLiteral("Page2.cbk")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write("\x01\x02 this is no page");
+    damaged.close();
+    openAndRead(QStringLiteral("March 2026.qif"));
+    QVERIFY(m_window->session()); // the reconcile goes on with the pages that read
+    QCOMPARE(m_window->findChild<QTreeWidget *>(QStringLiteral("reconcileMatched"))->topLevelItemCount(), 2);
+    auto *skipped = m_window->findChild<QLabel *>(QStringLiteral("reconcileSkipped"));
+    QVERIFY(skipped->isVisible());
+    QVERIFY2(skipped->text().contains(QStringLiteral("Page2.cbk")), qPrintable(skipped->text()));
+    QVERIFY(redPixels(skipped) > 20);
+
+    // A folder whose pages all read shows no warning.
+    QVERIFY(QFile::remove(damaged.fileName()));
+    openAndRead(QStringLiteral("March 2026.qif"));
+    QVERIFY(!m_window->findChild<QLabel *>(QStringLiteral("reconcileSkipped"))->isVisible());
+}
+
+void ReconcileWindowTest::stopEndsTheReadingOfALongStatement()
+{
+    // Far more bookings than are read between two looks at Stop.
+    QFile csv(m_dir->filePath(QStringLiteral("Long.csv")));
+    QVERIFY(csv.open(QIODevice::WriteOnly));
+    QByteArray text = "Date,Description,Amount\n";
+    for (int k = 0; k < 300000; ++k)
+        text += "3/" + QByteArray::number(k % 28 + 1) + "/2026,Coffee " + QByteArray::number(k) + ",-1.25\n";
+    csv.write(text);
+    csv.close();
+    const QStringList before = m_page->pageTexts();
+
+    m_window = std::make_unique<ReconcileWindow>(m_dir->path(), m_page.get(), m_dir->filePath(QStringLiteral("Page1.cbk")));
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QSignalSpy shown(m_window.get(), &ReconcileWindow::statementShown);
+    CommonDialog::answerNextWith(csv.fileName());
+    press(m_window->findChild<QPushButton *>(QStringLiteral("reconcileChoose")));
+    QVERIFY(m_window->isReading());
+    auto *stop = m_window->findChild<QPushButton *>(QStringLiteral("reconcileCancel"));
+    QVERIFY(stop->isVisible());
+    QVERIFY(m_window->findChild<QWidget *>(QStringLiteral("reconcileBusy"))->isVisible());
+    QVERIFY(!m_window->findChild<QPushButton *>(QStringLiteral("reconcileChoose"))->isEnabled());
+    QCOMPARE(stop->accessibleName(), QStringLiteral("Stop reading the statement"));
+    press(stop); // by the keyboard, while the worker reads
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 10000);
+
+    QCOMPARE(m_window->findChild<QLabel *>(QStringLiteral("reconcileStatus"))->text(),
+             QStringLiteral("Reading stopped; nothing was changed."));
+    QVERIFY(!m_window->session());
+    QVERIFY(!stop->isVisible());
+    QCOMPARE(m_page->pageTexts(), before);
+    QVERIFY(!QFile::exists(ReconciliationRecord::fileNameIn(m_dir->path())));
+    // The window is free again: the next statement reads.
+    QSignalSpy again(m_window.get(), &ReconcileWindow::statementShown);
+    CommonDialog::answerNextWith(m_dir->filePath(QStringLiteral("March 2026.qif")));
+    press(m_window->findChild<QPushButton *>(QStringLiteral("reconcileChoose")));
+    QTRY_COMPARE_WITH_TIMEOUT(again.size(), 1, 10000);
+    QVERIFY(m_window->session());
 }
 
 QUILLANE_TEST_MAIN(ReconcileWindowTest)

@@ -66,6 +66,7 @@ private slots:
     void accountOfTheLastReconciliation_data();
     void accountOfTheLastReconciliation();
     void reconciledRowsAndSeenBookingsStayOut();
+    void folderAsReadKeepsThePagesLeftOut();
 };
 
 void ReconcileSessionTest::steps_data()
@@ -173,6 +174,23 @@ void ReconcileSessionTest::reconciledRowsAndSeenBookingsStayOut()
     QCOMPARE(session.result().seenBefore, QVector<int>({0}));
     QVERIFY(session.entries().at(0).reconciled);
     QVERIFY(!session.matchByHand(2, 0)); // a reconciled row is never matched again
+}
+
+// The folder as FolderRegister reads it: the same matches as its pages
+// give, and the pages it could not read kept for the window to show.
+void ReconcileSessionTest::folderAsReadKeepsThePagesLeftOut()
+{
+    FolderRegister folder = FolderRegister::of({page()}, {});
+    folder.skipped = QStringList {QStringLiteral("Page2.cbk: not a register page; left out")};
+    const ReconcileSession fromFolder(QStringLiteral("/x/March.qif"), statement(), folder);
+    const ReconcileSession fromPages(QStringLiteral("/x/March.qif"), statement(), {page()}, {});
+    QCOMPARE(fromFolder.skippedPages(), folder.skipped);
+    QVERIFY(fromPages.skippedPages().isEmpty());
+    QCOMPARE(fromFolder.entries().size(), 4);
+    QCOMPARE(fromFolder.entries().at(0).pageFile, QStringLiteral("Page1.cbk"));
+    QCOMPARE(fromFolder.result().matched.size(), fromPages.result().matched.size());
+    QCOMPARE(fromFolder.result().bankOnly, fromPages.result().bankOnly);
+    QCOMPARE(fromFolder.worksheet()->difference, fromPages.worksheet()->difference);
 }
 
 QTEST_GUILESS_MAIN(ReconcileSessionTest)

@@ -479,6 +479,7 @@ void TestStatementReaders::keepsLayoutsByName()
     first.debitColumn = 4;
     first.creditColumn = 5;
     first.balanceColumn = 7;
+    first.fileShape = QStringLiteral("header: datum | text | belopp");
     CsvLayout second = layout(';', 0, true, DateOrder::MonthFirst, false);
     second.name = QStringLiteral("credit union");
     second.dateColumn = 0;
@@ -497,6 +498,7 @@ void TestStatementReaders::keepsLayoutsByName()
 
     store.remove(first.name);
     QCOMPARE(store.names(), QStringList{second.name});
+    QCOMPARE(store.all(), QVector<CsvLayout>{*store.layout(second.name)});
 }
 
 QUILLANE_TEST_MAIN(TestStatementReaders)

@@ -1,8 +1,10 @@
-// libFuzzer target for the QIF and CSV readers. The first byte picks the
-// reader and its options; the rest is the file. Any bytes must read or fail
+// libFuzzer target for the QIF and CSV readers, and for the guess, preview
+// and shape of a CSV layout. The first byte picks the reader and its
+// options; the rest is the file. Any bytes must read or fail
 // with a message, never crash or hang.
 #include "StatementChecks.h"
 
+#include "statements/CsvLayoutGuess.h"
 #include "statements/CsvStatementReader.h"
 #include "statements/QifStatementReader.h"
 
@@ -23,9 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     case 0:
         checkStatement(QifStatementReader::readBytes(bytes, path, options));
         break;
-    case 1:
+    case 1: {
+        checkStatement(CsvStatementReader::readBytes(bytes, path, options));
+        // What the layout dialog starts from and shows, and the shape a layout keeps.
+        const CsvLayout guess = guessCsvLayout(bytes, options.dateOrder);
+        const CsvPreview preview = CsvStatementReader::preview(bytes, guess, 10);
+        if (preview.rows.size() > 10)
+            __builtin_trap();
+        options.savedCsvLayouts = {guess};
+        options.savedCsvLayouts.first().fileShape = csvFileShape(bytes, guess);
         checkStatement(CsvStatementReader::readBytes(bytes, path, options));
         break;
+    }
     default: {
         // A layout from the mode's other bits: columns that may or may not fit.
         CsvLayout layout;
