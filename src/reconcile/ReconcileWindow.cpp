@@ -116,6 +116,13 @@ ReconcileWindow::ReconcileWindow(const QString &folder, frmCheck2 *registerPage,
                 &ReconcileWindow::addedRowRemoved);
         // Rows of a page put away are no longer the page's to take out.
         connect(m_registerPage, &frmCheck2::pageAboutToBeCleared, this, [this] { m_addedRows.clear(); });
+        // Its rows, matched or added, are recorded under the file they went to.
+        connect(m_registerPage, &frmCheck2::pageFiledAway, this, [this](const QString &pageFile, const QString &savedAs) {
+            const QFileInfo from(pageFile);
+            const QFileInfo to(savedAs);
+            if (m_session && !pageFile.isEmpty() && from.absolutePath() == to.absolutePath())
+                m_session->pageRenamed(from.fileName(), to.fileName());
+        });
     }
     updateButtons();
 }

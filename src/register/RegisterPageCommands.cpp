@@ -11,6 +11,7 @@
 #include "register/RegisterWindowTexts.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
+#include "statements/ReconciliationRecord.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -181,11 +182,29 @@ void RegisterPageCommands::saveWhenFull()
     if (!carryConfirmed())
         return;
     if (saveWithDialog(QString::fromLatin1(kSaveWhenFullPreset))) {
+        const QString savedAs = m_page.CommonDialog1->FileName;
+        keepClearedMarks(savedAs);
+        emit m_page.pageFiledAway(m_pageFile, savedAs);
         startNewPage(true);
         // The fresh page goes on in the page's own file, if it has one.
         emit m_page.frameCaptionRequested(
             m_pageFile.isEmpty() ? QString::fromLatin1(kFreshPageCaption) : m_pageFile);
     }
+}
+
+// The rows a reconciliation cleared now sit in the file the page was saved
+// as: their marks go with them, or the fresh page, saved in the page's own
+// file, would show them as changed.
+void RegisterPageCommands::keepClearedMarks(const QString &savedAs)
+{
+    const QFileInfo from(m_pageFile);
+    const QFileInfo to(savedAs);
+    if (m_pageFile.isEmpty() || from.absolutePath() != to.absolutePath() || from.fileName() == to.fileName())
+        return;
+    const QString error = ReconciliationRecord::renamePage(from.absolutePath(), from.fileName(), to.fileName());
+    if (!error.isEmpty())
+        showMessage(&m_page, QString::fromLatin1(kClearedMarksNotMoved).arg(to.fileName(), error), {},
+            QMessageBox::Warning);
 }
 
 void RegisterPageCommands::clear()

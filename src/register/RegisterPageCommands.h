@@ -49,6 +49,7 @@ private:
     // Where the carried balance would leave out rows with amounts, asks
     // whether to carry it anyway; true to go on.
     bool carryConfirmed();
+    void keepClearedMarks(const QString &savedAs);
     // Empties the page (undoably) and starts the carry of its last balance.
     void startNewPage(bool afterSavedPage);
 

@@ -57,6 +57,8 @@ inline constexpr char kCarryButton[] = "Carry";
 
 // A failed save: %1 the file, %2 the reason.
 inline constexpr char kSaveFailed[] = "The page could not be saved as \"%1\".\r\n\r\n%2";
+inline constexpr char kClearedMarksNotMoved[]
+    = "The page was saved as \"%1\", but the marks of its reconciled rows could not go with it.\r\n\r\n%2";
 
 // The question at start when a recovery copy is left: %1 when the page last
 // changed, %2 where it came from (one of the two texts below).

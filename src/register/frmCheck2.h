@@ -97,6 +97,9 @@ signals:
     void pageAboutToBeCleared(const QStringList &texts);
     // The page now holds what this file holds (a successful Open or save).
     void fileOpenedOrSaved(const QString &fileName);
+    // "Save this page when Full" saved the page held in `pageFile` (empty
+    // for a page never saved) as `savedAs`; the fresh page follows.
+    void pageFiledAway(const QString &pageFile, const QString &savedAs);
     // After "Save this page when Full": the fresh page, its balance carried.
     void newPageStarted();
     void exitRequested();

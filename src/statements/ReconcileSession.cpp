@@ -122,6 +122,19 @@ bool ReconcileSession::addedToRegister(int booking, const QString &pageFile, int
     return true;
 }
 
+void ReconcileSession::pageRenamed(const QString &from, const QString &to)
+{
+    const auto rename = [&](QVector<RegisterEntry> &entries) {
+        for (RegisterEntry &entry : entries)
+            if (entry.pageFile == from)
+                entry.pageFile = to;
+    };
+    rename(m_entries);
+    for (QVector<State> *steps : {&m_undo, &m_redo})
+        for (State &step : *steps)
+            rename(step.entries);
+}
+
 bool ReconcileSession::addRemoved(int booking)
 {
     if (!m_undo.isEmpty() && m_undo.last().addedBooking == booking) {

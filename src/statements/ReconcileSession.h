@@ -52,6 +52,9 @@ public:
     bool addedToRegister(int booking, const QString &pageFile, int row);
     // The row added for this booking was taken out of the register again.
     bool addRemoved(int booking);
+    // The program saved a page under another name (Save this page when
+    // Full): its rows, matched or added, now belong to that file. Not a step.
+    void pageRenamed(const QString &from, const QString &to);
 
     bool canUndo() const { return !m_undo.isEmpty(); }
     bool canRedo() const { return !m_redo.isEmpty(); }

@@ -101,6 +101,7 @@ private slots:
     void anotherAccountIsAskedAbout();
     void fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage_data();
     void fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage();
+    void pageFiledAwayKeepsItsRowsUnderItsNewName();
     void unreadablePageIsLeftOutWithAWarning();
     void stopEndsTheReadingOfALongStatement();
 
@@ -428,6 +429,52 @@ void ReconcileWindowTest::fullPageIsSavedWhenFullAndTheBookingGoesOnTheNewPage()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field(1, Column::Description)->text(), QString());
     QCOMPARE(bankOnly->topLevelItemCount(), 1);
+}
+
+// The page on screen is Page1.cbk, full: the fee goes on a fresh page after
+// "Save this page when Full" files the full one away as OldPage1.cbk. What
+// Finish records names the file each row now sits in.
+void ReconcileWindowTest::pageFiledAwayKeepsItsRowsUnderItsNewName()
+{
+    QVector<test::TestRow> rows {{QStringLiteral("101"), QStringLiteral("3/2/2026"), QStringLiteral("Grocer"),
+                                  QStringLiteral("86.42"), {}, {}},
+                                 {{}, QStringLiteral("3/5/2026"), QStringLiteral("Paycheck"), {}, QStringLiteral("1200"), {}},
+                                 {QStringLiteral("102"), QStringLiteral("3/10/2026"), QStringLiteral("Rent"),
+                                  QStringLiteral("700"), {}, {}},
+                                 {{}, QStringLiteral("3/28/2026"), QStringLiteral("Gift"), {}, QStringLiteral("50"), {}}};
+    for (int k = 5; k <= 31; ++k) // after the statement's end
+        rows.append({{}, QStringLiteral("4/2/2026"), QStringLiteral("April %1").arg(k), QStringLiteral("1"), {}, {}});
+    const QString page1 = m_dir->filePath(QStringLiteral("Page1.cbk"));
+    test::savePage(page1, test::pageTexts(QStringLiteral("1000"), rows));
+    CommonDialog::answerNextWith(page1);
+    m_page->runOpenCommand();
+    QCOMPARE(field(31, Column::Description)->text(), QStringLiteral("April 31"));
+
+    openAndRead(QStringLiteral("March 2026.qif"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2108.58"));
+    test::MessageBoxAnswerer answerer;
+    answerer.answerNext(QMessageBox::Yes);
+    CommonDialog::answerNextWith(m_dir->filePath(QStringLiteral("OldPage1.cbk")));
+    QSignalSpy freshPage(m_page.get(), &frmCheck2::newPageStarted);
+    press(m_window->findChild<QPushButton *>(QStringLiteral("reconcileAdd")));
+    QTRY_COMPARE(freshPage.size(), 1);
+    QTRY_COMPARE(field(1, Column::Description)->text(), QStringLiteral("Service fee"));
+
+    auto *finish = m_window->findChild<QPushButton *>(QStringLiteral("reconcileFinish"));
+    QTRY_VERIFY(finish->isEnabled());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    press(finish);
+    QString error;
+    const QVector<Reconciliation> record = ReconciliationRecord::load(m_dir->path(), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(record.size(), 1);
+    QStringList cleared;
+    for (const ClearedRow &row : record.first().cleared)
+        cleared.append(QStringLiteral("%1 row %2").arg(row.pageFile).arg(row.row));
+    cleared.sort();
+    QCOMPARE(cleared, (QStringList {QStringLiteral("OldPage1.cbk row 1"), QStringLiteral("OldPage1.cbk row 2"),
+                                    QStringLiteral("Page1.cbk row 1")}));
 }
 
 void ReconcileWindowTest::unreadablePageIsLeftOutWithAWarning()

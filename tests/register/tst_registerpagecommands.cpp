@@ -7,6 +7,7 @@
 #include "register/RegisterPageRecovery.h"
 #include "register/frmCheck2.h"
 #include "shell/CommonDialog.h"
+#include "statements/ReconciliationRecord.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
 
@@ -110,6 +111,8 @@ private slots:
     void failedSaveShowsWhyAndClearsNothing();
     void saveWhenFullCarriesTheLastBalance();
     void saveWhenFullWithEmptyLastBalance();
+    void saveWhenFullTakesTheClearedMarksAlong_data();
+    void saveWhenFullTakesTheClearedMarksAlong();
     void clearByMouseRestoresThePreviousCarry();
     void pressReleasedOutsideClearOnlyRestores();
     void escapeInAnyCellClears();
@@ -552,6 +555,51 @@ void TestRegisterPageCommands::helpTexts()
             "are on a Laser Printer with a good Toner Cartridge.\r\n\r\n2. It would be a good idea to save "
             "your Foldwright to your flash Drive so it will be with you all the time. Also, if your "
             "Harddrive crashes, you will still have your Foldwright."));
+}
+
+void TestRegisterPageCommands::saveWhenFullTakesTheClearedMarksAlong_data()
+{
+    QTest::addColumn<QString>("savedAs"); // where the full page goes
+    QTest::addColumn<QString>("markedPage"); // the page the record names afterwards
+    QTest::newRow("beside the page") << "OldPage1" << "OldPage1.cbk";
+    QTest::newRow("in another folder: the marks stay") << "elsewhere/OldPage1" << "CurrentPage.cbk";
+}
+
+// A page reconciled as CurrentPage.cbk is filed away as OldPage1.cbk: its
+// cleared rows are recorded under the file they now sit in, so the fresh
+// page that goes on in CurrentPage.cbk is not taken for them.
+void TestRegisterPageCommands::saveWhenFullTakesTheClearedMarksAlong()
+{
+    QFETCH(QString, savedAs);
+    QFETCH(QString, markedPage);
+    QVERIFY(QDir().mkpath(documents() + "/elsewhere"));
+    frmCheck2 &page = *m_page;
+    page.setFieldText(1, "1000");
+    page.setFieldText(RegisterGrid::field(1, RegisterGrid::Column::CheckNo), "101");
+    page.setFieldText(RegisterGrid::field(1, RegisterGrid::Column::Date), "3/2/2026");
+    page.setFieldText(RegisterGrid::field(1, RegisterGrid::Column::Description), "Grocer");
+    page.setFieldText(RegisterGrid::field(1, RegisterGrid::Column::Payment), "86.42");
+    CommonDialog::answerNextWith(documents() + "/CurrentPage.cbk");
+    page.mnuSave->trigger();
+
+    Reconciliation march;
+    march.statementFile = "March.qif";
+    march.periodStart = QDate(2026, 3, 1);
+    march.periodEnd = QDate(2026, 3, 31);
+    march.finished = QDate(2026, 4, 2);
+    march.cleared = {{"CurrentPage.cbk", 1, QDate(2026, 3, 2), Decimal::fromUnits(-8642, 2), "101", {}}};
+    QCOMPARE(ReconciliationRecord::append(documents(), march), QString());
+
+    CommonDialog::answerNextWith(documents() + "/" + savedAs);
+    page.Command10->click();
+    QVERIFY(QFile::exists(documents() + "/" + savedAs + ".cbk"));
+    QString error;
+    const QVector<Reconciliation> record = ReconciliationRecord::load(documents(), &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(record.size(), 1);
+    QCOMPARE(record.first().cleared.size(), 1);
+    QCOMPARE(record.first().cleared.first().pageFile, markedPage);
+    QCOMPARE(record.first().cleared.first().row, 1);
 }
 
 void TestRegisterPageCommands::runOpenCommandIsFileOpen()
