@@ -96,8 +96,8 @@ void TestKeptRegisters::journalHoldsInDateOrder()
     QFile file(journal);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
-    for (const char *entry : {"2025-12-20 * (101) Groceries", "2025-12-28 * Pay", "2026-01-03 * Swap",
-                              "2026-01-05 * Pharmacy, late", "2026-01-16 * Stamps", "2026-02-01 * Pay", "2026-02-01 * Gas"})
+    for (const char *entry : {"2025-12-20 (101) Groceries", "2025-12-28 Pay", "2026-01-03 Swap",
+                              "2026-01-05 Pharmacy, late", "2026-01-16 Stamps", "2026-02-01 Pay", "2026-02-01 Gas"})
         QVERIFY2(text.contains(QString::fromUtf8(entry)), entry);
     QVERIFY(!text.contains(QStringLiteral("1970-")));
 
