@@ -179,7 +179,7 @@ Loading load(const QString &folder, HistoryLedger &ledger, HistoryTableModel &mo
             loading.firstBatchPages = count;
         }
     };
-    FolderPages::scan(folder, ledger.stamps(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
+    FolderPages::scan(folder, ledger.knownPages(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
         waiting.append(std::move(pages));
         if (mergeNow(waiting.size(), ledger.pageCount()))
             merge();

@@ -138,12 +138,13 @@ void HistoryLedger::clear()
     rebuild();
 }
 
-FolderPages::Stamps HistoryLedger::stamps() const
+FolderPages::Known HistoryLedger::knownPages() const
 {
-    FolderPages::Stamps stamps;
+    FolderPages::Known known;
+    known.reserve(qsizetype(m_pages.size()));
     for (const FolderPage &page : m_pages)
-        stamps.insert(page.filePath, page.stamp);
-    return stamps;
+        known.insert(page.filePath, KnownPage::of(page));
+    return known;
 }
 
 void HistoryLedger::orderPages(QVector<PageOrderKey> &keys)

@@ -75,7 +75,9 @@ public:
     // Forgets every page whose file is not among these.
     void keepOnly(const QStringList &filePaths);
     void clear();
-    FolderPages::Stamps stamps() const;
+    // What the loader needs to read only what changed, and to date pages
+    // without a whole date by pages it does not read again.
+    FolderPages::Known knownPages() const;
 
     int pageCount() const { return int(m_order.size()); }
     const FolderPage &page(int position) const { return m_pages[size_t(m_order.at(position))]; }

@@ -85,7 +85,7 @@ void HistoryLoader::stop()
         delete worker;
 }
 
-void HistoryLoader::load(const QString &folder, const FolderPages::Stamps &known, const PageReader::Options &options)
+void HistoryLoader::load(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options)
 {
     stop();
     if (folder != m_folder) {

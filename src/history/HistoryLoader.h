@@ -33,7 +33,7 @@ public:
 
     // Starts reading the folder; pages already known with these stamps are
     // not read again. A load under way is stopped first.
-    void load(const QString &folder, const FolderPages::Stamps &known, const PageReader::Options &options);
+    void load(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options);
     bool isLoading() const { return m_worker != nullptr; }
     QString folder() const { return m_folder; }
 

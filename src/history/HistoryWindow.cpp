@@ -301,7 +301,7 @@ void HistoryWindow::reload(bool fromScratch)
         return;
     }
     m_pending.clear(); // read again if they are still there
-    m_loader->load(folder(), m_ledger.stamps(), readOptions());
+    m_loader->load(folder(), m_ledger.knownPages(), readOptions());
 }
 
 void HistoryWindow::chooseFolder()
