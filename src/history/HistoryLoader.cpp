@@ -87,6 +87,17 @@ void HistoryLoader::stop()
 
 void HistoryLoader::load(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options)
 {
+    start(folder, known, options, nullptr);
+}
+
+void HistoryLoader::loadLedger(const QString &folder, HistoryLedger shown, const PageReader::Options &options)
+{
+    start(folder, {}, options, std::make_shared<HistoryLedger>(std::move(shown)));
+}
+
+void HistoryLoader::start(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options,
+                          std::shared_ptr<HistoryLedger> building)
+{
     stop();
     if (folder != m_folder) {
         if (!m_watcher->directories().isEmpty())
@@ -101,15 +112,37 @@ void HistoryLoader::load(const QString &folder, const FolderPages::Known &known,
     auto link = std::make_shared<WorkerLink>();
     link->loader = this;
     m_link = link;
-    QThread *worker = QThread::create([link, folder, known, options] {
+    // The worker alone holds the ledger it builds; each hand-over is a copy
+    // of it (the pages' rows shared, not copied), the last the ledger itself.
+    QThread *worker = QThread::create([link, folder, known, options, building = std::move(building)]() mutable {
+        QVector<FolderPage> waiting;
+        const auto handOver = [&](std::shared_ptr<HistoryLedger> ledger, int done, int total) {
+            return link->post(link, [ledger = std::move(ledger), done, total](HistoryLoader &loader) {
+                emit loader.ledgerBuilt(ledger, done, total);
+            });
+        };
         FolderScan scan = FolderPages::scan(
-            folder, known, options,
+            folder, building ? building->knownPages() : known, options,
             [&](QVector<FolderPage> pages, int done, int total) {
-                return link->post(link, [pages = std::move(pages), done, total](HistoryLoader &loader) mutable {
-                    emit loader.pagesRead(std::move(pages), done, total);
-                });
+                if (!building)
+                    return link->post(link, [pages = std::move(pages), done, total](HistoryLoader &loader) mutable {
+                        emit loader.pagesRead(std::move(pages), done, total);
+                    });
+                waiting.append(std::move(pages));
+                if (!mergeNow(waiting.size(), building->pageCount()))
+                    return !link->stopRequested;
+                building->addPages(std::exchange(waiting, {}));
+                return handOver(std::make_shared<HistoryLedger>(*building), done, total);
             },
             [&] { return bool(link->stopRequested); });
+        if (building && !scan.stopped && !link->stopRequested) {
+            if (!waiting.isEmpty())
+                building->addPages(std::exchange(waiting, {}));
+            if (scan.error.isEmpty())
+                building->keepOnly(scan.present);
+            const int total = int(scan.present.size());
+            handOver(std::move(building), total, total);
+        }
         link->post(link, [scan = std::move(scan)](HistoryLoader &loader) {
             loader.m_worker.clear();
             loader.watch(scan.present);
