@@ -90,9 +90,9 @@ void HistoryLoader::load(const QString &folder, const FolderPages::Known &known,
     start(folder, known, options, nullptr);
 }
 
-void HistoryLoader::loadLedger(const QString &folder, HistoryLedger shown, const PageReader::Options &options)
+void HistoryLoader::loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options)
 {
-    start(folder, {}, options, std::make_shared<HistoryLedger>(std::move(shown)));
+    start(folder, {}, options, std::make_shared<HistoryLedger>(shown, HistoryLedger::PagesOnly{}));
 }
 
 void HistoryLoader::start(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options,
@@ -115,6 +115,8 @@ void HistoryLoader::start(const QString &folder, const FolderPages::Known &known
     // The worker alone holds the ledger it builds; each hand-over is a copy
     // of it (the pages' rows shared, not copied), the last the ledger itself.
     QThread *worker = QThread::create([link, folder, known, options, building = std::move(building)]() mutable {
+        if (building)
+            building->addPages({}); // its order and index, made here
         QVector<FolderPage> waiting;
         const auto handOver = [&](std::shared_ptr<HistoryLedger> ledger, int done, int total) {
             return link->post(link, [ledger = std::move(ledger), done, total](HistoryLoader &loader) {

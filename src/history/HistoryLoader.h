@@ -39,7 +39,7 @@ public:
     // ledger the window shows now), takes the pages read in as the window
     // would, and is handed over whole (ledgerBuilt), so the window's thread
     // only swaps it in.
-    void loadLedger(const QString &folder, HistoryLedger shown, const PageReader::Options &options);
+    void loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options);
     bool isLoading() const { return m_worker != nullptr; }
     QString folder() const { return m_folder; }
 
