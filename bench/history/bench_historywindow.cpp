@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -179,7 +180,7 @@ Loading load(const QString &folder, HistoryLedger &ledger, HistoryTableModel &mo
             loading.firstBatchPages = count;
         }
     };
-    FolderPages::scan(folder, ledger.stamps(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
+    FolderPages::scan(folder, ledger.knownPages(), readingOptions(), [&](QVector<FolderPage> pages, int, int) {
         waiting.append(std::move(pages));
         if (mergeNow(waiting.size(), ledger.pageCount()))
             merge();
@@ -288,6 +289,8 @@ struct Figures {
     double windowLoadMs = 0;
     double longestBlockMs = 0;
     double longestBlockCpuMs = 0;
+    double savedBlockMs = 0;
+    double savedBlockCpuMs = 0;
     double windowMedianMs[3] = {};
     double windowWorstMs[3] = {};
     double windowMedianCpuMs[3] = {};
@@ -479,6 +482,24 @@ void measureWindow(TimedApplication &app, const QString &folder, Figures &figure
                 figures.windowLoadMs, figures.longestBlockMs, qPrintable(app.longestWhat()), longest,
                 figures.longestBlockCpuMs, verdict(figures.longestBlockMs <= 16));
 
+    // One page saved from outside (a new file renamed over it): the window
+    // reads that page again and shows the folder with it.
+    const QString saved = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.cbk")}).first());
+    QSignalSpy shown(&window, &HistoryWindow::folderRead);
+    QFile::remove(saved + QStringLiteral(".new"));
+    QFile::copy(saved, saved + QStringLiteral(".new"));
+    timer.restart();
+    app.startTiming();
+    std::rename(QFile::encodeName(saved + QStringLiteral(".new")).constData(), QFile::encodeName(saved).constData());
+    while (shown.isEmpty() && timer.elapsed() < 20000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    figures.savedBlockMs = app.stopTiming();
+    figures.savedBlockCpuMs = app.longestCpuMs();
+    std::printf("window: one page saved from outside, shown again %.0f ms after (%s), its thread busy at most %.1f ms "
+                "at a time (%s), %.1f ms of its own processor time (goal <= 16 ms: %s)\n",
+                milliseconds(timer), shown.isEmpty() ? "not seen" : "seen", figures.savedBlockMs,
+                qPrintable(app.longestWhat()), figures.savedBlockCpuMs, verdict(figures.savedBlockMs <= 16));
+
     QLineEdit *search = window.historySearch;
     search->setFocus();
     const char *const tabs[] = {"transactions", "monthly totals", "chart"};
@@ -589,6 +610,8 @@ void printTable(const std::vector<Figures> &all)
     row("whole folder (window), ms", [](const Figures &f) { return f.windowLoadMs; });
     row("longest busy while read, ms", [](const Figures &f) { return f.longestBlockMs; });
     row("  of it own processor, ms", [](const Figures &f) { return f.longestBlockCpuMs; });
+    row("longest busy, one page saved, ms", [](const Figures &f) { return f.savedBlockMs; });
+    row("  of it own processor, ms", [](const Figures &f) { return f.savedBlockCpuMs; });
     row("bytes per transaction", [](const Figures &f) { return f.bytesPerTransaction; });
     row("keystroke models median, ms", [](const Figures &f) { return f.modelMedianMs; });
     row("keystroke models worst, ms", [](const Figures &f) { return f.modelWorstMs; });

@@ -91,6 +91,13 @@ HistoryLedger::PageSearchTexts HistoryLedger::searchTextsOf(const FolderPage &pa
     return texts;
 }
 
+HistoryLedger::HistoryLedger(const HistoryLedger &other, PagesOnly)
+    : m_pages(other.m_pages)
+    , m_searchTexts(other.m_searchTexts)
+    , m_pageByFile(other.m_pageByFile)
+{
+}
+
 void HistoryLedger::addPages(QVector<FolderPage> pages)
 {
     for (FolderPage &page : pages) {
@@ -115,10 +122,10 @@ void HistoryLedger::keepOnly(const QStringList &filePaths)
                                       [&](const FolderPage &page) { return keep.contains(page.filePath); });
     if (keepsAll)
         return;
-    std::vector<FolderPage> kept;
-    std::vector<PageSearchTexts> keptTexts;
+    QVector<FolderPage> kept;
+    QVector<PageSearchTexts> keptTexts;
     m_pageByFile.clear();
-    for (size_t i = 0; i < m_pages.size(); ++i) {
+    for (qsizetype i = 0; i < m_pages.size(); ++i) {
         if (!keep.contains(m_pages[i].filePath))
             continue;
         m_pageByFile.insert(m_pages[i].filePath, int(kept.size()));
@@ -138,12 +145,13 @@ void HistoryLedger::clear()
     rebuild();
 }
 
-FolderPages::Stamps HistoryLedger::stamps() const
+FolderPages::Known HistoryLedger::knownPages() const
 {
-    FolderPages::Stamps stamps;
+    FolderPages::Known known;
+    known.reserve(qsizetype(m_pages.size()));
     for (const FolderPage &page : m_pages)
-        stamps.insert(page.filePath, page.stamp);
-    return stamps;
+        known.insert(page.filePath, KnownPage::of(page));
+    return known;
 }
 
 void HistoryLedger::orderPages(QVector<PageOrderKey> &keys)

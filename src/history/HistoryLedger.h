@@ -70,12 +70,21 @@ inline bool mergeNow(qsizetype waitingPages, int pagesIn)
 // that only grows (or shrinks back) starts from the rows an earlier one found.
 class HistoryLedger {
 public:
+    HistoryLedger() = default;
+    // The same pages alone, their rows shared: quick to copy on the window's
+    // thread. What is made of them (order, entries, index) is made again by
+    // the next addPages() (an empty one will do), where the copy is worked on.
+    struct PagesOnly {};
+    HistoryLedger(const HistoryLedger &other, PagesOnly);
+
     // Adds the pages read, or replaces an earlier reading of the same file.
     void addPages(QVector<FolderPage> pages);
     // Forgets every page whose file is not among these.
     void keepOnly(const QStringList &filePaths);
     void clear();
-    FolderPages::Stamps stamps() const;
+    // What the loader needs to read only what changed, and to date pages
+    // without a whole date by pages it does not read again.
+    FolderPages::Known knownPages() const;
 
     int pageCount() const { return int(m_order.size()); }
     const FolderPage &page(int position) const { return m_pages[size_t(m_order.at(position))]; }
@@ -124,8 +133,9 @@ private:
     QVector<int> entriesWithAmount(const Decimal &amount) const;
     void sum(const QVector<int> &entries, HistorySelection &selection) const;
 
-    std::vector<FolderPage> m_pages;
-    std::vector<PageSearchTexts> m_searchTexts; // beside m_pages
+    // Shared with copies until one of them changes (see PagesOnly).
+    QVector<FolderPage> m_pages;
+    QVector<PageSearchTexts> m_searchTexts; // beside m_pages
     QHash<QString, int> m_pageByFile;
     QVector<int> m_order; // page order: indexes into m_pages
     QVector<int> m_firstEntry; // of each position in the order, and one past the last

@@ -85,7 +85,18 @@ void HistoryLoader::stop()
         delete worker;
 }
 
-void HistoryLoader::load(const QString &folder, const FolderPages::Stamps &known, const PageReader::Options &options)
+void HistoryLoader::load(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options)
+{
+    start(folder, known, options, nullptr);
+}
+
+void HistoryLoader::loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options)
+{
+    start(folder, {}, options, std::make_shared<HistoryLedger>(shown, HistoryLedger::PagesOnly{}));
+}
+
+void HistoryLoader::start(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options,
+                          std::shared_ptr<HistoryLedger> building)
 {
     stop();
     if (folder != m_folder) {
@@ -101,15 +112,39 @@ void HistoryLoader::load(const QString &folder, const FolderPages::Stamps &known
     auto link = std::make_shared<WorkerLink>();
     link->loader = this;
     m_link = link;
-    QThread *worker = QThread::create([link, folder, known, options] {
+    // The worker alone holds the ledger it builds; each hand-over is a copy
+    // of it (the pages' rows shared, not copied), the last the ledger itself.
+    QThread *worker = QThread::create([link, folder, known, options, building = std::move(building)]() mutable {
+        if (building)
+            building->addPages({}); // its order and index, made here
+        QVector<FolderPage> waiting;
+        const auto handOver = [&](std::shared_ptr<HistoryLedger> ledger, int done, int total) {
+            return link->post(link, [ledger = std::move(ledger), done, total](HistoryLoader &loader) {
+                emit loader.ledgerBuilt(ledger, done, total);
+            });
+        };
         FolderScan scan = FolderPages::scan(
-            folder, known, options,
+            folder, building ? building->knownPages() : known, options,
             [&](QVector<FolderPage> pages, int done, int total) {
-                return link->post(link, [pages = std::move(pages), done, total](HistoryLoader &loader) mutable {
-                    emit loader.pagesRead(std::move(pages), done, total);
-                });
+                if (!building)
+                    return link->post(link, [pages = std::move(pages), done, total](HistoryLoader &loader) mutable {
+                        emit loader.pagesRead(std::move(pages), done, total);
+                    });
+                waiting.append(std::move(pages));
+                if (!mergeNow(waiting.size(), building->pageCount()))
+                    return !link->stopRequested;
+                building->addPages(std::exchange(waiting, {}));
+                return handOver(std::make_shared<HistoryLedger>(*building), done, total);
             },
             [&] { return bool(link->stopRequested); });
+        if (building && !scan.stopped && !link->stopRequested) {
+            if (!waiting.isEmpty())
+                building->addPages(std::exchange(waiting, {}));
+            if (scan.error.isEmpty())
+                building->keepOnly(scan.present);
+            const int total = int(scan.present.size());
+            handOver(std::move(building), total, total);
+        }
         link->post(link, [scan = std::move(scan)](HistoryLoader &loader) {
             loader.m_worker.clear();
             loader.watch(scan.present);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/HistoryLedger.h"
 #include "pages/FolderPages.h"
 
 #include <QObject>
@@ -13,8 +14,8 @@ class QTimer;
 
 namespace quillane {
 
-// Reads a folder's pages on a worker thread and hands them over in batches,
-// then watches the folder: when a page file is saved there (by this program
+// Reads a folder's pages on a worker thread and hands them over in batches
+// (or merged into a ledger there, so the window's thread never merges), then watches the folder: when a page file is saved there (by this program
 // or any other), the files that changed are read again, soon after the last
 // change. Only changed files are read; an unchanged folder costs nothing.
 class HistoryLoader : public QObject {
@@ -33,12 +34,21 @@ public:
 
     // Starts reading the folder; pages already known with these stamps are
     // not read again. A load under way is stopped first.
-    void load(const QString &folder, const FolderPages::Stamps &known, const PageReader::Options &options);
+    void load(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options);
+    // The same, the ledger built on the worker: it starts as `shown` (the
+    // ledger the window shows now), takes the pages read in as the window
+    // would, and is handed over whole (ledgerBuilt), so the window's thread
+    // only swaps it in.
+    void loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options);
     bool isLoading() const { return m_worker != nullptr; }
     QString folder() const { return m_folder; }
 
 signals:
     void pagesRead(QVector<quillane::FolderPage> pages, int done, int total);
+    // loadLedger: the folder's ledger as far as it is read, for the receiver
+    // to take (move) whole; the last comes just before loaded(), with the
+    // files gone from the folder left out.
+    void ledgerBuilt(std::shared_ptr<quillane::HistoryLedger> ledger, int done, int total);
     // Every page file the folder holds now; error set when it cannot be listed.
     void loaded(const quillane::FolderScan &scan);
     // A file in the folder changed: the caller reloads with its stamps.
@@ -47,6 +57,8 @@ signals:
 private:
     struct WorkerLink;
 
+    void start(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options,
+               std::shared_ptr<HistoryLedger> building);
     void stop();
     void watch(const QStringList &files);
     void watchSome();

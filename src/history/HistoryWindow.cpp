@@ -148,7 +148,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     statusBar()->addWidget(historySummary, 1);
     statusBar()->addPermanentWidget(historyProgress);
 
-    connect(m_loader, &HistoryLoader::pagesRead, this, &HistoryWindow::pagesRead);
+    connect(m_loader, &HistoryLoader::ledgerBuilt, this, &HistoryWindow::ledgerBuilt);
     connect(m_loader, &HistoryLoader::loaded, this, &HistoryWindow::folderLoaded);
     connect(m_loader, &HistoryLoader::folderChanged, this, [this] { reload(false); });
     connect(m_table, &HistoryTableModel::selectionChanged, this, &HistoryWindow::rowsChanged);
@@ -284,9 +284,8 @@ void HistoryWindow::openFolder(const QString &folder)
 {
     setWindowTitle(QStringLiteral("History - %1").arg(QDir::toNativeSeparators(folder)));
     m_loadError.clear();
-    m_pending.clear();
     changeLedger([this] { m_ledger.clear(); });
-    m_loader->load(folder, {}, readOptions());
+    m_loader->loadLedger(folder, {}, readOptions());
     historyProgress->setRange(0, 0);
     historyProgress->show();
     rowsChanged();
@@ -300,8 +299,7 @@ void HistoryWindow::reload(bool fromScratch)
         openFolder(folder());
         return;
     }
-    m_pending.clear(); // read again if they are still there
-    m_loader->load(folder(), m_ledger.stamps(), readOptions());
+    m_loader->loadLedger(folder(), m_ledger, readOptions());
 }
 
 void HistoryWindow::chooseFolder()
@@ -312,26 +310,17 @@ void HistoryWindow::chooseFolder()
         openFolder(chosen);
 }
 
-void HistoryWindow::pagesRead(QVector<FolderPage> pages, int done, int total)
+void HistoryWindow::ledgerBuilt(const std::shared_ptr<HistoryLedger> &ledger, int done, int total)
 {
     historyProgress->setRange(0, total);
     historyProgress->setValue(done);
-    m_pending.append(std::move(pages));
-    if (!mergeNow(m_pending.size(), m_ledger.pageCount()))
-        return;
-    changeLedger([&] { m_ledger.addPages(std::exchange(m_pending, {})); });
+    changeLedger([&] { m_ledger = std::move(*ledger); });
 }
 
 void HistoryWindow::folderLoaded(const FolderScan &scan)
 {
     historyProgress->hide();
     m_loadError = scan.error;
-    changeLedger([&] {
-        if (!m_pending.isEmpty())
-            m_ledger.addPages(std::exchange(m_pending, {}));
-        if (scan.error.isEmpty())
-            m_ledger.keepOnly(scan.present);
-    });
     readClearedMarks();
     emit folderRead();
 }

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -81,7 +82,7 @@ private:
     void chooseFolder();
     void exportShown();
     void reload(bool fromScratch);
-    void pagesRead(QVector<FolderPage> pages, int done, int total);
+    void ledgerBuilt(const std::shared_ptr<HistoryLedger> &ledger, int done, int total);
     void folderLoaded(const FolderScan &scan);
     // The folder's reconciliations, for the Cleared column.
     void readClearedMarks();
@@ -103,7 +104,6 @@ private:
     HistoryTableModel *m_table;
     HistoryTotalsModel *m_totals;
     QActionGroup *m_dateOrder;
-    QVector<FolderPage> m_pending; // read, not merged yet
     QString m_loadError;
     bool m_figuresStale = true; // the totals and the chart lag the rows shown
 };

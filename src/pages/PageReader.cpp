@@ -106,6 +106,7 @@ public:
                     firstWhole = row;
             }
         }
+        m_hasWholeDate = firstWhole != 0;
         if (firstWhole == 0) {
             placeDown(rows, 1, options.referenceDate);
             return;
@@ -117,6 +118,7 @@ public:
     }
 
     const DateReading &reading(int row) const { return m_readings.at(row); }
+    bool hasWholeDate() const { return m_hasWholeDate; }
     QDate date(int row) const { return m_dates.at(row); }
     QDate first() const
     {
@@ -155,6 +157,7 @@ private:
 
     QVector<DateReading> m_readings;
     QVector<QDate> m_dates;
+    bool m_hasWholeDate = false;
 };
 
 } // namespace
@@ -175,7 +178,7 @@ PageReading PageReader::read(const QStringList &texts, const QString &name, cons
 
     const RowDates dates(rows, options);
     const QDate pageDate = dates.first();
-    result.wantsReference = !pageDate.isValid();
+    result.wantsReference = !dates.hasWholeDate();
     QDate dateAbove;
     Decimal running = page.startingBalance;
     for (int row = 1; row <= RegisterGrid::kRowCount; ++row) {

@@ -15,7 +15,8 @@ struct PageReading {
     PageTransactions page;
     QVector<PageProblem> problems;
     // No row of the page has a whole date: the page before it in time is
-    // needed to date its rows (Options::referenceDate).
+    // needed to date its rows (Options::referenceDate). Still set when the
+    // page was read with one.
     bool wantsReference = false;
 };
 

@@ -1,10 +1,10 @@
 #include "pages/PageSequence.h"
 
-#include <QCollator>
+#include "pages/ReferenceDating.h"
+
 #include <QDir>
 
-#include <algorithm>
-#include <numeric>
+#include <utility>
 
 namespace quillane {
 namespace {
@@ -17,44 +17,15 @@ PageReading readSource(const PageSource &source, const PageReader::Options &opti
     return PageReader::readFile(source.filePath, source.name, options, error, reason);
 }
 
-QCollator numericNames()
-{
-    QCollator byName;
-    byName.setNumericMode(true);
-    return byName;
-}
-
-// Where a page without any whole date takes its dates from: the page whose
-// last balance it starts at, else the page before it by name. Indexes into
-// pages; -1 for none.
-int referencePageOf(const QVector<PageSummary> &pages, const QVector<int> &byName, int page)
-{
-    const auto dated = [&](int other) { return other != page && pages.at(other).lastDate.isValid(); };
-    for (int other : byName)
-        if (dated(other) && pages.at(other).lastBalance == pages.at(page).startingBalance)
-            return other;
-    const int place = int(byName.indexOf(page));
-    for (int before = place - 1; before >= 0; --before)
-        if (dated(byName.at(before)))
-            return byName.at(before);
-    return -1;
-}
-
-QVector<int> namesInOrder(const QVector<PageSummary> &pages)
-{
-    const QCollator byName = numericNames();
-    QVector<int> order(pages.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return byName.compare(pages.at(a).source.name, pages.at(b).source.name) < 0;
-    });
-    return order;
-}
-
 PageSummary summaryOf(const PageSource &source, const PageTransactions &page, QDate referenceDate)
 {
     return {source, page.firstDate(), page.lastDate(), page.startingBalance, page.lastBalance,
             int(page.transactions.size()), int(page.notes.size()), referenceDate};
+}
+
+DatingFigures datingFiguresOf(const PageSummary &page, bool wantsReference)
+{
+    return {page.source.name, page.startingBalance, page.lastBalance, page.lastDate, wantsReference};
 }
 
 // A page's rows dated after a later page's first date: in date order no
@@ -128,28 +99,31 @@ PageSequence PageSequence::scan(const QVector<PageSource> &sources, const PageRe
     if (progress)
         progress(int(sources.size()), int(sources.size()));
 
-    // Pages without a whole date, read again with the page they follow, in
-    // name order so that one such page can date the next.
-    const QVector<int> byName = namesInOrder(summaries);
-    for (int index : byName) {
-        if (!wantsReference.at(index))
-            continue;
-        const int reference = referencePageOf(summaries, byName, index);
-        if (reference < 0)
-            continue;
+    // Pages without a whole date, read again with the page they follow.
+    QVector<DatingFigures> figures;
+    figures.reserve(summaries.size());
+    for (int i = 0; i < summaries.size(); ++i)
+        figures.append(datingFiguresOf(summaries.at(i), wantsReference.at(i)));
+    const bool dated = dateByReference(figures, [&](int index, QDate reference, DatingFigures &page) {
+        if (!reference.isValid())
+            return true;
         PageReader::Options withReference = options;
-        withReference.referenceDate = summaries.at(reference).lastDate;
+        withReference.referenceDate = reference;
         QString error;
         // Pages left out of a folder leave no summary: the summary holds its own source.
         const PageSource source = summaries.at(index).source;
         PageReading reading = readSource(source, withReference, &error);
         if (!error.isEmpty()) {
             history.m_error = error;
-            return history;
+            return false;
         }
-        summaries[index] = summaryOf(source, reading.page, withReference.referenceDate);
+        summaries[index] = summaryOf(source, reading.page, reference);
         problems[index] = std::move(reading.problems);
-    }
+        page = datingFiguresOf(summaries.at(index), true);
+        return true;
+    });
+    if (!dated)
+        return history;
 
     QVector<PageOrderKey> keys;
     keys.reserve(summaries.size());

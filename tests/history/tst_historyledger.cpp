@@ -36,7 +36,7 @@ struct FollowedLedger {
         QObject::connect(&loader, &HistoryLoader::loaded, &loader,
                          [this](const FolderScan &scan) { ledger.keepOnly(scan.present); });
         QObject::connect(&loader, &HistoryLoader::folderChanged, &loader,
-                         [this, folder] { loader.load(folder, ledger.stamps(), monthFirst()); });
+                         [this, folder] { loader.load(folder, ledger.knownPages(), monthFirst()); });
     }
 };
 
@@ -247,7 +247,7 @@ void TestHistoryLedger::savedFileIsFollowed()
     QObject::connect(&loader, &HistoryLoader::loaded, &loader,
                      [&](const FolderScan &scan) { ledger.keepOnly(scan.present); });
     QObject::connect(&loader, &HistoryLoader::folderChanged, &loader,
-                     [&] { loader.load(dir.path(), ledger.stamps(), monthFirst()); });
+                     [&] { loader.load(dir.path(), ledger.knownPages(), monthFirst()); });
     QSignalSpy loaded(&loader, &HistoryLoader::loaded);
     loader.load(dir.path(), {}, monthFirst());
     QTRY_COMPARE(loaded.size(), 1);

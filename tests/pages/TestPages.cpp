@@ -120,6 +120,43 @@ void writeThreePagesWithABreak(const QString &folder)
                                                    QStringLiteral("500"), {}}}));
 }
 
+void writeYearEndPage(const QString &folder, int year)
+{
+    const QString end = QStringLiteral("/%1").arg(year);
+    savePage(folder + QStringLiteral("/Page1.cbk"),
+             pageTexts(QStringLiteral("100"), {{{}, QStringLiteral("12/20") + end, QStringLiteral("Gas"), QStringLiteral("1"), {}, {}},
+                                               {{}, QStringLiteral("12/27") + end, QStringLiteral("Toys"), QStringLiteral("1"), {}, {}}}));
+}
+
+void writeSummerPage(const QString &folder)
+{
+    savePage(folder + QStringLiteral("/Page2.cbk"),
+             pageTexts(QStringLiteral("500"), {{{}, QStringLiteral("8/10/2026"), QStringLiteral("Ice"), QStringLiteral("1"), {}, {}}}));
+}
+
+void writeYearlessPage(const QString &folder, const QString &startingBalance)
+{
+    savePage(folder + QStringLiteral("/Page3.cbk"),
+             pageTexts(startingBalance, {{{}, QStringLiteral("12/28"), QStringLiteral("Party"), QStringLiteral("1"), {}, {}},
+                                         {{}, QStringLiteral("1/3"), QStringLiteral("Bus"), QStringLiteral("1"), {}, {}}}));
+}
+
+QString problemTexts(const QVector<PageProblem> &problems)
+{
+    QStringList texts;
+    for (const PageProblem &problem : problems)
+        texts.append(problem.text());
+    return texts.join(QLatin1Char('\n'));
+}
+
+QVector<QDate> datesOf(const PageTransactions &page)
+{
+    QVector<QDate> dates;
+    for (const RegisterTransaction &transaction : page.transactions)
+        dates.append(transaction.date);
+    return dates;
+}
+
 PageReader::Options monthFirst()
 {
     PageReader::Options options;

@@ -47,6 +47,19 @@ TestFolder writeChainedPages(const QString &folder);
 // "dentist again" 120, Pay 500) starting where Page2 ends.
 void writeThreePagesWithABreak(const QString &folder);
 
+// Pages for dates without a year. Page1.cbk: payments of 1.00 on 12/20 and
+// 12/27 of the year, from 100.00 to 98.00. Page2.cbk: 1.00 on 8/10/2026, from
+// 500.00 to 499.00. Page3.cbk: 1.00 on "12/28" and 1.00 on "1/3", no year
+// anywhere on it, from the starting balance given.
+void writeYearEndPage(const QString &folder, int year);
+void writeSummerPage(const QString &folder);
+void writeYearlessPage(const QString &folder, const QString &startingBalance);
+
+// "P.cbk, row 5: …", one a line.
+QString problemTexts(const QVector<PageProblem> &problems);
+// The dates of a page's transactions, in row order.
+QVector<QDate> datesOf(const PageTransactions &page);
+
 // How the tests read dates: month first, in the en_US locale.
 PageReader::Options monthFirst();
 

@@ -13,18 +13,6 @@ using namespace quillane::test;
 
 Q_DECLARE_METATYPE(quillane::test::TestRow)
 
-namespace {
-
-QString problemTexts(const QVector<PageProblem> &problems)
-{
-    QStringList texts;
-    for (const PageProblem &problem : problems)
-        texts.append(problem.text());
-    return texts.join(QLatin1Char('\n'));
-}
-
-} // namespace
-
 class TestPageSequence : public QObject {
     Q_OBJECT
 private slots:
@@ -228,14 +216,6 @@ namespace {
 TestRow paymentOn(const QString &date)
 {
     return {{}, date, QStringLiteral("x"), QStringLiteral("1"), {}, {}};
-}
-
-QVector<QDate> datesOf(const PageTransactions &page)
-{
-    QVector<QDate> dates;
-    for (const RegisterTransaction &transaction : page.transactions)
-        dates.append(transaction.date);
-    return dates;
 }
 
 } // namespace
