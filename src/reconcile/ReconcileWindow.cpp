@@ -569,17 +569,20 @@ void ReconcileWindow::showWorksheet()
         updateButtons();
         return;
     }
+    // A table, so every figure stands in one column however long its line's text.
+    const auto line = [](const QString &text, const Decimal &amount) {
+        return QStringLiteral("<tr><td>%1</td><td align=\"right\">&nbsp;&nbsp;%2</td></tr>")
+            .arg(text.toHtmlEscaped(), money(amount));
+    };
     reconcileWorksheet->setText(
-        QStringLiteral("Closing balance on the statement\t%1\n"
-                       "+ deposits in transit (%2)\t%3\n"
-                       "− outstanding payments (%4)\t%5\n"
-                       "= adjusted bank balance\t%6\n"
-                       "Register balance at the statement's end\t%7")
-            .arg(money(sheet->closingBalance))
-            .arg(sheet->depositsInTransitCount)
-            .arg(money(sheet->depositsInTransit))
-            .arg(sheet->outstandingPaymentsCount)
-            .arg(money(sheet->outstandingPayments), money(sheet->adjustedBankBalance), money(sheet->registerBalance)));
+        QStringLiteral("<table cellspacing=\"0\">")
+        + line(QStringLiteral("Closing balance on the statement"), sheet->closingBalance)
+        + line(QStringLiteral("+ deposits in transit (%1)").arg(sheet->depositsInTransitCount), sheet->depositsInTransit)
+        + line(QStringLiteral("− outstanding payments (%1)").arg(sheet->outstandingPaymentsCount),
+               sheet->outstandingPayments)
+        + line(QStringLiteral("= adjusted bank balance"), sheet->adjustedBankBalance)
+        + line(QStringLiteral("Register balance at the statement's end"), sheet->registerBalance)
+        + QStringLiteral("</table>"));
     reconcileDifference->setText(QStringLiteral("Difference: %1").arg(money(sheet->difference)));
     QPalette shown = palette();
     if (!sheet->balances())
