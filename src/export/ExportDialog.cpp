@@ -194,17 +194,12 @@ void ExportDialog::startExport()
     auto history = std::make_shared<PageSequence>();
     auto cleared = std::make_shared<ClearedMarking>();
     // The page on screen takes the marks of its file's folder.
-    const QStringList markedFiles = (m_pageFile.isEmpty() ? QStringList() : QStringList {m_pageFile}) + filesOf(sources);
+    const QStringList markedFiles = filesRead(sources);
     const ClearedMarkingSource clearedSource = m_clearedSource;
-    const auto stop = m_stop;
-    QPointer<ExportDialog> self(this);
+    const ExportRun::Progress progress = progressFromWorker();
     runOnWorker(
-        [history, cleared, sources, markedFiles, clearedSource, options, stop, self] {
-            *history = PageSequence::scan(sources, options, [&](int done, int total) {
-                if (self)
-                    QMetaObject::invokeMethod(self, [self, done, total] { if (self) self->showProgress(done, total); });
-                return !*stop;
-            });
+        [history, cleared, sources, markedFiles, clearedSource, options, progress] {
+            *history = PageSequence::scan(sources, options, progress);
             if (clearedSource && history->ok())
                 *cleared = clearedSource(markedFiles);
         },
@@ -215,12 +210,26 @@ void ExportDialog::startExport()
         });
 }
 
+QStringList ExportDialog::filesRead(const QVector<PageSource> &sources) const
+{
+    // The page on screen stands for its file, first.
+    return (m_pageFile.isEmpty() ? QStringList() : QStringList {m_pageFile}) + filesOf(sources);
+}
+
+ExportRun::Progress ExportDialog::progressFromWorker()
+{
+    QPointer<ExportDialog> self(this);
+    const auto stop = m_stop;
+    return [self, stop](int done, int total) {
+        if (self)
+            QMetaObject::invokeMethod(self, [self, done, total] { if (self) self->showProgress(done, total); });
+        return !*stop;
+    };
+}
+
 bool ExportDialog::outputAccepted(const QString &fileName, const QVector<PageSource> &sources)
 {
-    QStringList inputs = filesOf(sources);
-    if (!m_pageFile.isEmpty())
-        inputs.append(m_pageFile); // the page on screen stands for its file
-    const ExportOutput output = ExportOutput::inspect(fileName, inputs);
+    const ExportOutput output = ExportOutput::inspect(fileName, filesRead(sources));
     if (output.way() == ExportOutput::Way::Refused) {
         exportStatus->setText(QStringLiteral("Nothing was written: %1").arg(output.error()));
         return false;
@@ -256,15 +265,9 @@ void ExportDialog::scanFinished()
     auto error = std::make_shared<QString>();
     const std::shared_ptr<PageSequence> history = m_history;
     const MarkCleared markCleared = m_cleared->mark;
-    const auto stop = m_stop;
-    QPointer<ExportDialog> self(this);
+    const ExportRun::Progress progress = progressFromWorker();
     runOnWorker(
-        [history, format, fileName, error, markCleared, stop, self] {
-            const auto progress = [&](int done, int total) {
-                if (self)
-                    QMetaObject::invokeMethod(self, [self, done, total] { if (self) self->showProgress(done, total); });
-                return !*stop;
-            };
+        [history, format, fileName, error, markCleared, progress] {
             *error = ExportRun::writeFile(*history, format, fileName, progress, markCleared);
         },
         [this, error, fileName] {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ClearedMarking.h"
+#include "export/ExportRun.h"
 #include "export/ExportWriter.h"
 #include "pages/PageSequence.h"
 
@@ -70,6 +71,10 @@ private:
     void writeFinished(const QString &error);
     bool confirmProblems(const QVector<PageProblem> &problems);
     QVector<PageSource> chosenSources(QString *error) const;
+    // The page files an export of these sources reads, the page on screen's first.
+    QStringList filesRead(const QVector<PageSource> &sources) const;
+    // Shows a worker's progress in the dialog; false once the user cancels.
+    ExportRun::Progress progressFromWorker();
     void runOnWorker(std::function<void()> work, std::function<void()> done);
     void setBusy(bool busy);
     void showProgress(int done, int total);

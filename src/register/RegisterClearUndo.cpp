@@ -3,9 +3,9 @@
 #include "common/Twips.h"
 #include "fieldfile/RegisterGrid.h"
 #include "register/RegisterPageBehaviour.h"
+#include "register/UndoKeyCatch.h"
 #include "register/frmCheck2.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 
 namespace quillane {
@@ -14,11 +14,6 @@ namespace {
 // Top right, above the help text, clear of the labels and the grid.
 constexpr int kBarLeft = 9765, kBarTop = 300, kBarWidth = 2640, kBarHeight = 330;
 constexpr unsigned kBarColour = 0xFFF4C2;
-
-bool isUndoKey(QEvent *event)
-{
-    return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo);
-}
 
 } // namespace
 
@@ -80,17 +75,7 @@ void RegisterClearUndo::withdraw()
 
 bool RegisterClearUndo::eventFilter(QObject *, QEvent *event)
 {
-    if (!m_kept)
-        return false;
-    if (event->type() == QEvent::ShortcutOverride && isUndoKey(event)) {
-        event->accept(); // deliver it as a key press, to us
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && isUndoKey(event)) {
-        undo();
-        return true;
-    }
-    return false;
+    return !(!m_kept) && catchUndoKey(event, [this] { undo(); });
 }
 
 } // namespace quillane

@@ -2,9 +2,9 @@
 
 #include "fieldfile/RegisterGrid.h"
 #include "register/RegisterEntryAids.h"
+#include "register/UndoKeyCatch.h"
 #include "register/frmCheck2.h"
 
-#include <QKeyEvent>
 #include <QLocale>
 
 namespace quillane {
@@ -14,11 +14,6 @@ using Column = RegisterGrid::Column;
 
 // The cells a row is typed into, in typing order.
 constexpr Column kTyped[] = {Column::CheckNo, Column::Date, Column::Description, Column::Payment, Column::Deposit};
-
-bool isUndoKey(QEvent *event)
-{
-    return static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo);
-}
 
 } // namespace
 
@@ -97,17 +92,7 @@ void RegisterRowAdd::enter(int row, const QStringList &texts)
 
 bool RegisterRowAdd::eventFilter(QObject *, QEvent *event)
 {
-    if (m_added.isEmpty())
-        return false;
-    if (event->type() == QEvent::ShortcutOverride && isUndoKey(event)) {
-        event->accept(); // deliver it as a key press, to us
-        return true;
-    }
-    if (event->type() == QEvent::KeyPress && isUndoKey(event)) {
-        undo();
-        return true;
-    }
-    return false;
+    return !(m_added.isEmpty()) && catchUndoKey(event, [this] { undo(); });
 }
 
 } // namespace quillane

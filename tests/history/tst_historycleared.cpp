@@ -58,6 +58,16 @@ void writeReconciledPage(const QString &folder)
     QCOMPARE(ReconciliationRecord::append(folder, done), QString());
 }
 
+// The window over the folder, shown once its pages are read.
+void showRead(HistoryWindow &window, const QString &folder)
+{
+    QSignalSpy read(&window, &HistoryWindow::folderRead);
+    window.openFolder(folder);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTRY_VERIFY(read.size() >= 1);
+}
+
 } // namespace
 
 class TestHistoryCleared : public QObject {
@@ -87,11 +97,9 @@ void TestHistoryCleared::clearedColumnAndFilter()
     QTemporaryDir dir;
     writeReconciledPage(dir.path());
     HistoryWindow window;
-    QSignalSpy read(&window, &HistoryWindow::folderRead);
-    window.openFolder(dir.path());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(read.size() >= 1);
+    showRead(window, dir.path());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(window.tableModel()->headerData(HistoryTableModel::Cleared, Qt::Horizontal, Qt::DisplayRole).toString(),
              QStringLiteral("Cleared"));
 
@@ -135,11 +143,9 @@ void TestHistoryCleared::exportCarriesTheMarks()
     QTemporaryDir dir;
     writeReconciledPage(dir.path());
     HistoryWindow window;
-    QSignalSpy read(&window, &HistoryWindow::folderRead);
-    window.openFolder(dir.path());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-    QTRY_VERIFY(read.size() >= 1);
+    showRead(window, dir.path());
+    if (QTest::currentTestFailed())
+        return;
 
     const QString target = dir.filePath(QStringLiteral("shown.qif"));
     CommonDialog::answerNextWith(target);
