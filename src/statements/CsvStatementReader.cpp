@@ -95,7 +95,8 @@ struct RowReader {
         const QString dateText = cell(row, layout.dateColumn);
         const DateReading date = readDate(dateText, layout.dateOrder);
         if (!date.readsInOrder())
-            return fail(row, date.isBlank() ? QStringLiteral("the row has no date") : date.reason);
+            return fail(row, date.isBlank() ? QStringLiteral("the row has no date")
+                                            : statementDateProblem(dateText, date, layout.dateOrder));
         transaction.date = date.date;
         std::optional<Decimal> amount;
         if (layout.amountColumn >= 0) {

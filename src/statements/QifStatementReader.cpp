@@ -83,7 +83,7 @@ StatementResult QifStatementReader::readBytes(const QByteArray &bytes, const QSt
         }
         const DateReading date = readQifDate(record.date, options.dateOrder);
         if (!date.readsInOrder()) {
-            failure = statementError(path, record.dateLine, date.reason);
+            failure = statementError(path, record.dateLine, statementDateProblem(record.date, date, options.dateOrder));
             return false;
         }
         const AmountReading amount = readAmount(record.amount);

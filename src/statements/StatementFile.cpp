@@ -64,4 +64,14 @@ StatementResult parseStatementBytes(const QString &path,
     return parse(*bytes);
 }
 
+QString statementDateProblem(const QString &text, const DateReading &date, DateOrder order)
+{
+    if (date.kind != DateReading::Kind::OtherOrder)
+        return date.reason;
+    const bool monthFirst = order == DateOrder::MonthFirst;
+    return QStringLiteral("the date \"%1\" reads only %2 first, but the file is read %3 first: choose the other date order")
+        .arg(text.trimmed(), monthFirst ? QStringLiteral("day") : QStringLiteral("month"),
+             monthFirst ? QStringLiteral("month") : QStringLiteral("day"));
+}
+
 } // namespace quillane

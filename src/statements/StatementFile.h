@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pages/DateReading.h"
 #include "statements/Statement.h"
 
 #include <QByteArray>
@@ -25,5 +26,10 @@ StatementResult parseStatementBytes(const QString &path,
 // "bank.csv, line 12: <what>" — every statement error names the file, and
 // the line where there is one.
 QString statementError(const QString &path, int line, const QString &what);
+
+// Why a bank's date does not read as a booking's. A bank writes one date
+// order throughout its file, so a date that reads only in the other order
+// says the order chosen is wrong; it is not taken as it would be on a page.
+QString statementDateProblem(const QString &text, const DateReading &date, DateOrder order);
 
 } // namespace quillane

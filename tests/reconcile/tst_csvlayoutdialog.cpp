@@ -164,7 +164,7 @@ void CsvLayoutDialogTest::previewFollowsTheFields_data()
            "4 | 2026-03-01 | Payment - thank you |  | 500.00 |  | \n"
            "5 | 2026-03-13 | Caf\u00e9 M\u00fcller |  | -4.80 |  | "
         << "date order"
-        << "2 |  |  |  |  |  | the date \"14.02.2026\" reads only day first: read as 2026-02-14";
+        << "2 |  |  |  |  |  | the date \"14.02.2026\" reads only day first, but the file is read month first: choose the other date order";
     QTest::newRow("(c) account details before the table")
         << "account-info.csv"
         << "6 | 2026-03-02 | ONLINE TRANSFER FROM SAVINGS |  | 200.00 | 1200.00 | \n"

@@ -135,7 +135,7 @@ void CsvLayoutGuessTest::previewReadsAsTheReaderDoes_data()
            "5 | 2026-03-13 | -4.80 | Caf\u00e9 M\u00fcller |  | ";
     QTest::newRow("(b) read month first: the day-first dates do not read")
         << fixtureBytes(QStringLiteral("payee-debit-credit.csv")) << columns(';', 0, true, {0, 1, -1, 2, 3, -1, -1}, DateOrder::MonthFirst, true)
-        << 1 << "2 | the date \"14.02.2026\" reads only day first: read as 2026-02-14";
+        << 1 << "2 | the date \"14.02.2026\" reads only day first, but the file is read month first: choose the other date order";
     QTest::newRow("(c) four lines of account details skipped, two rows shown")
         << fixtureBytes(QStringLiteral("account-info.csv")) << columns(',', 4, true, {0, 2, -1, 3, 4, 1, 5}) << 2
         << "6 | 2026-03-02 | 200.00 | ONLINE TRANSFER FROM SAVINGS |  | 1200.00\n"
