@@ -174,9 +174,16 @@ void HistoryLedger::orderPages(QVector<PageOrderKey> &keys)
     });
 }
 
+void HistoryLedger::setViewOrder(int key, QVector<int> order)
+{
+    m_viewOrderKey = key;
+    m_viewOrder = std::move(order);
+}
+
 void HistoryLedger::rebuild()
 {
     m_found.clear();
+    setViewOrder(-1, {});
     QVector<PageOrderKey> keys;
     orderPages(keys);
 
@@ -277,6 +284,17 @@ void HistoryLedger::indexEntries()
     if (!std::is_sorted(m_byDate.cbegin(), m_byDate.cend(), byDay))
         std::stable_sort(m_byDate.begin(), m_byDate.end(), byDay);
 
+    m_amounts.assign(m_entryTransaction);
+    m_firstMonth = INT_MAX;
+    m_lastMonth = INT_MIN;
+    for (int month : m_entryMonth) {
+        if (month != kNoMonth) {
+            m_firstMonth = std::min(m_firstMonth, month);
+            m_lastMonth = std::max(m_lastMonth, month);
+        }
+    }
+    balanceEachDay();
+
     m_everything = {};
     m_everything.entries.resize(qsizetype(count));
     std::iota(m_everything.entries.begin(), m_everything.entries.end(), 0);
@@ -307,6 +325,48 @@ void HistoryLedger::indexEntries()
         runLast = m_entryTransaction[entry];
     }
     closeRun();
+}
+
+void HistoryLedger::balanceEachDay()
+{
+    // Each page's opening: the jump from the page before, on its earliest
+    // date; a page without a date passes its jump on to the next one.
+    QVector<std::pair<qint64, Decimal>> jumps;
+    Decimal jump;
+    std::optional<Decimal> previousLast;
+    for (int position = 0; position < pageCount(); ++position) {
+        const PageTransactions &historyPage = page(position).page;
+        const Decimal start = previousLast ? historyPage.startingBalance.minus(*previousLast).value_or(Decimal())
+                                           : historyPage.startingBalance;
+        jump = jump.plus(start).value_or(jump);
+        previousLast = historyPage.lastBalance;
+        const QDate first = historyPage.firstDate();
+        if (!first.isValid())
+            continue;
+        jumps.append({first.toJulianDay(), jump});
+        jump = Decimal();
+    }
+    std::stable_sort(jumps.begin(), jumps.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    // Day by day in date order: the jumps up to the day, the day's
+    // transactions, then the day's entries take the balance.
+    m_entryDayBalance.assign(m_entryTransaction.size(), 0);
+    const auto add = [](Decimal &sum, const Decimal &amount) { sum = sum.plus(amount).value_or(sum); };
+    Decimal running;
+    qsizetype nextJump = 0;
+    for (qsizetype first = 0; first < m_byDate.size();) {
+        const qint64 day = m_entryDay[size_t(m_byDate.at(first))];
+        for (; nextJump < jumps.size() && jumps.at(nextJump).first <= day; ++nextJump)
+            add(running, jumps.at(nextJump).second);
+        qsizetype end = first;
+        for (; end < m_byDate.size() && m_entryDay[size_t(m_byDate.at(end))] == day; ++end) {
+            if (const RegisterTransaction *t = m_entryTransaction[size_t(m_byDate.at(end))])
+                add(running, t->change());
+        }
+        const double balance = running.toDouble();
+        for (; first < end; ++first)
+            m_entryDayBalance[size_t(m_byDate.at(first))] = balance;
+    }
 }
 
 QDate HistoryLedger::dateOf(int entry) const
@@ -397,6 +457,8 @@ QVector<int> HistoryLedger::entriesWithText(const QByteArray &folded) const
 
 QVector<int> HistoryLedger::entriesWithAmount(const Decimal &amount) const
 {
+    if (m_amounts.isExact())
+        return m_amounts.entriesWith(amount);
     QVector<int> entries;
     for (size_t entry = 0; entry < m_entryTransaction.size(); ++entry) {
         const RegisterTransaction *t = m_entryTransaction[entry];
@@ -408,6 +470,25 @@ QVector<int> HistoryLedger::entriesWithAmount(const Decimal &amount) const
 
 void HistoryLedger::sum(const QVector<int> &entries, HistorySelection &selection) const
 {
+    if (m_amounts.isExact()) {
+        UnitSum out;
+        UnitSum in;
+        int transactions = 0;
+        for (int entry : entries) {
+            if (!m_entryTransaction[size_t(entry)])
+                continue;
+            ++transactions;
+            out.add(m_amounts.paidOut(entry));
+            in.add(m_amounts.paidIn(entry));
+        }
+        if (!out.overflowed && !in.overflowed) {
+            selection.transactionCount += transactions;
+            selection.warningCount += int(entries.size()) - transactions;
+            selection.paidOut = m_amounts.toDecimal(out.units);
+            selection.paidIn = m_amounts.toDecimal(in.units);
+            return;
+        }
+    }
     for (int entry : entries) {
         const RegisterTransaction *t = m_entryTransaction[size_t(entry)];
         if (!t) {
@@ -470,51 +551,65 @@ HistorySelection HistoryLedger::select(const HistoryFilter &filter, const QVecto
 
 QVector<PeriodTotal> HistoryLedger::totals(const HistorySelection &selection, TotalsPeriod period) const
 {
-    const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
-    int firstMonth = INT_MAX;
-    int lastMonth = INT_MIN;
-    for (int month : m_entryMonth) {
-        if (month != kNoMonth) {
-            firstMonth = std::min(firstMonth, month);
-            lastMonth = std::max(lastMonth, month);
-        }
-    }
-    if (firstMonth > lastMonth)
+    if (m_firstMonth > m_lastMonth)
         return {};
-    const int low = periodKeyOfMonth(firstMonth, period);
-    const qint64 periodCount = qint64(periodKeyOfMonth(lastMonth, period)) - low + 1;
-    QMap<int, PeriodTotal> sparse;
-    // One slot per period between the first date and the last: no look-up
-    // per transaction. PeriodTotal::start stays invalid in a slot not used.
-    std::vector<PeriodTotal> dense(periodCount <= kMostPeriodSlots ? size_t(periodCount) : 0);
+    const int low = periodKeyOfMonth(m_firstMonth, period);
+    const qint64 periodCount = qint64(periodKeyOfMonth(m_lastMonth, period)) - low + 1;
+    if (m_amounts.isExact() && periodCount <= kMostPeriodSlots) {
+        if (std::optional<QVector<PeriodTotal>> exact = unitTotals(selection, period, low, int(periodCount)))
+            return *exact;
+    }
+    const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
+    QMap<int, PeriodTotal> byPeriod;
     for (int entry : selection.entries) {
         const int month = m_entryMonth[size_t(entry)];
         if (month == kNoMonth)
             continue;
         const RegisterTransaction *t = m_entryTransaction[size_t(entry)];
         const int key = periodKeyOfMonth(month, period);
-        PeriodTotal *total = nullptr;
-        if (!dense.empty()) {
-            total = &dense[size_t(key - low)];
-        } else {
-            auto at = sparse.find(key);
-            if (at == sparse.end())
-                at = sparse.insert(key, {});
-            total = &*at;
-        }
-        if (!total->start.isValid())
-            *total = {periodStartOfMonth(month, period), {}, {}, closing.value(key)};
+        auto at = byPeriod.find(key);
+        if (at == byPeriod.end())
+            at = byPeriod.insert(key, {periodStartOfMonth(month, period), {}, {}, closing.value(key)});
         if (t->payment)
-            add(total->paidOut, *t->payment);
+            add(at->paidOut, *t->payment);
         if (t->deposit)
-            add(total->paidIn, *t->deposit);
+            add(at->paidIn, *t->deposit);
     }
-    if (dense.empty())
-        return sparse.values();
+    return byPeriod.values();
+}
+
+// The totals as whole units in one slot per period between the first date
+// and the last: no look-up per transaction. Nothing when a sum outgrows 64 bits.
+std::optional<QVector<PeriodTotal>> HistoryLedger::unitTotals(const HistorySelection &selection, TotalsPeriod period,
+                                                              int firstKey, int periodCount) const
+{
+    struct Slot {
+        UnitSum out;
+        UnitSum in;
+        bool used = false;
+        int month = 0;
+    };
+    std::vector<Slot> periods(static_cast<size_t>(periodCount));
+    for (int entry : selection.entries) {
+        const int month = m_entryMonth[size_t(entry)];
+        if (month == kNoMonth)
+            continue;
+        Slot &slot = periods[size_t(periodKeyOfMonth(month, period) - firstKey)];
+        slot.used = true;
+        slot.month = month;
+        slot.out.add(m_amounts.paidOut(entry));
+        slot.in.add(m_amounts.paidIn(entry));
+    }
+    const QHash<int, Decimal> &closing = period == TotalsPeriod::Year ? m_yearClosing : m_monthClosing;
     QVector<PeriodTotal> totals;
-    for (PeriodTotal &total : dense) {
-        if (total.start.isValid())
-            totals.append(std::move(total));
+    for (size_t i = 0; i < periods.size(); ++i) {
+        const Slot &slot = periods[i];
+        if (!slot.used)
+            continue;
+        if (slot.out.overflowed || slot.in.overflowed)
+            return std::nullopt;
+        totals.append({periodStartOfMonth(slot.month, period), m_amounts.toDecimal(slot.out.units),
+                       m_amounts.toDecimal(slot.in.units), closing.value(firstKey + int(i))});
     }
     return totals;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/EntryAmounts.h"
 #include "history/TextIndex.h"
 #include "pages/FolderPages.h"
 #include "pages/PageOrder.h"
@@ -9,6 +10,7 @@
 #include <QHash>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace quillane {
@@ -108,8 +110,17 @@ public:
     // export. A page the selection does not show whole is marked incomplete
     // and its rows' balances are no longer claimed: rows between are missing.
     QVector<PageTransactions> shownPages(const HistorySelection &selection) const;
+    // An order of every entry that a view asked for, made where the ledger
+    // was built (off the window's thread); `key` says what it was made for.
+    // Any change to the pages drops it.
+    void setViewOrder(int key, QVector<int> order);
+    const QVector<int> *viewOrder(int key) const { return m_viewOrderKey == key ? &m_viewOrder : nullptr; }
     // The entries that have a date, by date, and in the ledger's order on one date.
     const QVector<int> &entriesByDate() const { return m_byDate; }
+    // The balance at the end of a dated entry's day: what every transaction
+    // up to that day adds up to, whatever page it sits on, with each page's
+    // opening (the jump from the page before) on the page's earliest date.
+    double dayBalance(int entry) const { return m_entryDayBalance[size_t(entry)]; }
 
 private:
     // What a page brings to the search, made once when it is read: its
@@ -129,9 +140,12 @@ private:
     void rebuild();
     void orderPages(QVector<PageOrderKey> &keys);
     void indexEntries();
+    void balanceEachDay();
     QVector<int> entriesWithText(const QByteArray &folded) const;
     QVector<int> entriesWithAmount(const Decimal &amount) const;
     void sum(const QVector<int> &entries, HistorySelection &selection) const;
+    std::optional<QVector<PeriodTotal>> unitTotals(const HistorySelection &selection, TotalsPeriod period,
+                                                   int firstKey, int periodCount) const;
 
     // Shared with copies until one of them changes (see PagesOnly).
     QVector<FolderPage> m_pages;
@@ -145,6 +159,10 @@ private:
     std::vector<const RegisterTransaction *> m_entryTransaction;
     std::vector<qint64> m_entryDay; // Julian day; kNoDay without a date
     std::vector<int> m_entryMonth; // a transaction's year * 12 + month - 1; kNoMonth without a date
+    std::vector<double> m_entryDayBalance; // see dayBalance()
+    EntryAmounts m_amounts;
+    int m_firstMonth = 0; // of any transaction; above m_lastMonth when none has a date
+    int m_lastMonth = -1;
     TextIndex m_texts{2}; // a transaction's description and check number; a warning's words and page
     QVector<int> m_byDate;
     HistorySelection m_everything;
@@ -152,6 +170,8 @@ private:
     QHash<int, Decimal> m_yearClosing;
     int m_transactionCount = 0;
     mutable QVector<Found> m_found; // the latest last
+    int m_viewOrderKey = -1;
+    QVector<int> m_viewOrder;
 };
 
 } // namespace quillane

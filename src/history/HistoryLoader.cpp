@@ -1,37 +1,34 @@
 #include "history/HistoryLoader.h"
 
 #include <QDeadlineTimer>
-#include <QFileSystemWatcher>
 #include <QMutex>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
 #include <functional>
+#include <utility>
 
 namespace quillane {
-namespace {
-
-// Watching a file costs the window's thread a system call and some
-// bookkeeping: a folder of 10,000 pages is watched a slice at a time, so
-// the window keeps answering meanwhile.
-constexpr int kFilesWatchedAtOnce = 200;
-
-} // namespace
-
 HistoryLoader::HistoryLoader(QObject *parent)
     : QObject(parent)
-    , m_watcher(new QFileSystemWatcher(this))
+    , m_watch(new FolderWatch(this))
     , m_settle(new QTimer(this))
-    , m_watchMore(new QTimer(this))
 {
-    m_watchMore->setInterval(0);
-    connect(m_watchMore, &QTimer::timeout, this, &HistoryLoader::watchSome);
     m_settle->setSingleShot(true);
     m_settle->setInterval(kSettleMs);
     connect(m_settle, &QTimer::timeout, this, &HistoryLoader::folderChanged);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_settle, qOverload<>(&QTimer::start));
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_settle, qOverload<>(&QTimer::start));
+    connect(m_watch, &FolderWatch::changed, this, &HistoryLoader::folderWritten);
+}
+
+void HistoryLoader::folderWritten()
+{
+    // A load under way is not started again for it: what it may have
+    // missed is looked at once it is done.
+    if (m_worker)
+        m_changedWhileLoading = true;
+    else
+        m_settle->start();
 }
 
 // What the loader and one worker share. The worker hands its results over
@@ -90,33 +87,35 @@ void HistoryLoader::load(const QString &folder, const FolderPages::Known &known,
     start(folder, known, options, nullptr);
 }
 
-void HistoryLoader::loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options)
+void HistoryLoader::loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options,
+                               Arrange arrange)
 {
-    start(folder, {}, options, std::make_shared<HistoryLedger>(shown, HistoryLedger::PagesOnly{}));
+    start(folder, {}, options, std::make_shared<HistoryLedger>(shown, HistoryLedger::PagesOnly{}), std::move(arrange));
 }
 
 void HistoryLoader::start(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options,
-                          std::shared_ptr<HistoryLedger> building)
+                          std::shared_ptr<HistoryLedger> building, Arrange arrange)
 {
     stop();
-    if (folder != m_folder) {
-        if (!m_watcher->directories().isEmpty())
-            m_watcher->removePaths(m_watcher->directories());
-        if (!m_watcher->files().isEmpty())
-            m_watcher->removePaths(m_watcher->files());
-        m_toWatch.clear();
-        m_watchMore->stop();
-        m_folder = folder;
-    }
+    m_folder = folder;
+    // Watched from before the scan, so that nothing written while it runs is missed.
+    m_watch->watch(folder);
     m_settle->stop();
+    m_changedWhileLoading = false;
     auto link = std::make_shared<WorkerLink>();
     link->loader = this;
     m_link = link;
     // The worker alone holds the ledger it builds; each hand-over is a copy
     // of it (the pages' rows shared, not copied), the last the ledger itself.
-    QThread *worker = QThread::create([link, folder, known, options, building = std::move(building)]() mutable {
+    QThread *worker = QThread::create([link, folder, known, options, building = std::move(building),
+                                       arrange = std::move(arrange)]() mutable {
+        const auto merge = [&](QVector<FolderPage> pages) {
+            building->addPages(std::move(pages));
+            if (arrange)
+                arrange(*building);
+        };
         if (building)
-            building->addPages({}); // its order and index, made here
+            merge({}); // its order and index, made here
         QVector<FolderPage> waiting;
         const auto handOver = [&](std::shared_ptr<HistoryLedger> ledger, int done, int total) {
             return link->post(link, [ledger = std::move(ledger), done, total](HistoryLoader &loader) {
@@ -133,22 +132,26 @@ void HistoryLoader::start(const QString &folder, const FolderPages::Known &known
                 waiting.append(std::move(pages));
                 if (!mergeNow(waiting.size(), building->pageCount()))
                     return !link->stopRequested;
-                building->addPages(std::exchange(waiting, {}));
+                merge(std::exchange(waiting, {}));
                 return handOver(std::make_shared<HistoryLedger>(*building), done, total);
             },
             [&] { return bool(link->stopRequested); });
         if (building && !scan.stopped && !link->stopRequested) {
             if (!waiting.isEmpty())
-                building->addPages(std::exchange(waiting, {}));
-            if (scan.error.isEmpty())
+                merge(std::exchange(waiting, {}));
+            if (scan.error.isEmpty()) {
                 building->keepOnly(scan.present);
+                if (arrange)
+                    arrange(*building); // nothing to do unless pages went
+            }
             const int total = int(scan.present.size());
             handOver(std::move(building), total, total);
         }
         link->post(link, [scan = std::move(scan)](HistoryLoader &loader) {
             loader.m_worker.clear();
-            loader.watch(scan.present);
             emit loader.loaded(scan);
+            if (std::exchange(loader.m_changedWhileLoading, false))
+                loader.m_settle->start();
         });
     });
     m_worker = worker;
@@ -157,39 +160,6 @@ void HistoryLoader::start(const QString &folder, const FolderPages::Known &known
         worker->deleteLater();
     });
     worker->start();
-}
-
-void HistoryLoader::watch(const QStringList &files)
-{
-    if (m_watcher->directories().isEmpty())
-        m_watcher->addPath(m_folder);
-    // Files are watched too: a program that writes a page in place, without a
-    // rename, changes no folder entry.
-    const QStringList watched = m_watcher->files();
-    const QSet<QString> wanted(files.cbegin(), files.cend());
-    for (const QString &file : watched) {
-        if (!wanted.contains(file))
-            m_watcher->removePath(file);
-    }
-    const QSet<QString> already(watched.cbegin(), watched.cend());
-    m_toWatch.clear();
-    for (const QString &file : files) {
-        if (!already.contains(file))
-            m_toWatch.append(file);
-    }
-    watchSome();
-}
-
-void HistoryLoader::watchSome()
-{
-    const QStringList some = m_toWatch.mid(0, kFilesWatchedAtOnce);
-    m_toWatch.remove(0, some.size());
-    if (!some.isEmpty())
-        m_watcher->addPaths(some);
-    if (m_toWatch.isEmpty())
-        m_watchMore->stop();
-    else
-        m_watchMore->start();
 }
 
 } // namespace quillane

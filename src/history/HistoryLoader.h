@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/FolderWatch.h"
 #include "history/HistoryLedger.h"
 #include "pages/FolderPages.h"
 
@@ -7,9 +8,9 @@
 #include <QPointer>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
-class QFileSystemWatcher;
 class QTimer;
 
 namespace quillane {
@@ -39,7 +40,11 @@ public:
     // ledger the window shows now), takes the pages read in as the window
     // would, and is handed over whole (ledgerBuilt), so the window's thread
     // only swaps it in.
-    void loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options);
+    // `arrange`, when given, runs there on the ledger after every merge (a
+    // view's sort, say), so that nothing of that size is left for the window.
+    using Arrange = std::function<void(HistoryLedger &)>;
+    void loadLedger(const QString &folder, const HistoryLedger &shown, const PageReader::Options &options,
+                    Arrange arrange = {});
     bool isLoading() const { return m_worker != nullptr; }
     QString folder() const { return m_folder; }
 
@@ -58,18 +63,16 @@ private:
     struct WorkerLink;
 
     void start(const QString &folder, const FolderPages::Known &known, const PageReader::Options &options,
-               std::shared_ptr<HistoryLedger> building);
+               std::shared_ptr<HistoryLedger> building, Arrange arrange = {});
     void stop();
-    void watch(const QStringList &files);
-    void watchSome();
+    void folderWritten();
 
     QString m_folder;
     QPointer<QThread> m_worker;
     std::shared_ptr<WorkerLink> m_link;
-    QFileSystemWatcher *m_watcher;
+    FolderWatch *m_watch;
     QTimer *m_settle;
-    QStringList m_toWatch; // files not watched yet: added a few at a time
-    QTimer *m_watchMore;
+    bool m_changedWhileLoading = false; // looked at again once the load is done
 };
 
 } // namespace quillane

@@ -33,6 +33,72 @@ int compareCheckNumbers(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive);
 }
 
+ClearedState clearedStateOf(const HistoryLedger &ledger, const ClearedMarks &marks, int entry)
+{
+    const RegisterTransaction *t = ledger.transaction(entry);
+    return t ? marks.stateOf(ledger.pageOf(entry).page, *t) : ClearedState::NotCleared;
+}
+
+// Whether entry a comes before b in a sort by this column.
+bool entryLess(const HistoryLedger &ledger, const ClearedMarks &marks, int column, Qt::SortOrder order, int a, int b)
+{
+    const RegisterTransaction *ta = ledger.transaction(a);
+    const RegisterTransaction *tb = ledger.transaction(b);
+    int c = 0;
+    switch (column) {
+    case HistoryTableModel::Date: {
+        const QDate da = ledger.dateOf(a);
+        const QDate db = ledger.dateOf(b);
+        c = da < db ? -1 : (db < da ? 1 : 0);
+        break;
+    }
+    case HistoryTableModel::Page:
+        c = ledger.entries().at(a).page - ledger.entries().at(b).page;
+        break;
+    case HistoryTableModel::Row:
+        c = ledger.rowOf(a) - ledger.rowOf(b);
+        break;
+    case HistoryTableModel::CheckNumber:
+        c = compareCheckNumbers(ta ? ta->checkNumber : QString(), tb ? tb->checkNumber : QString());
+        break;
+    case HistoryTableModel::Description:
+        c = (ta ? ta->description : ledger.warningText(a))
+                .compare(tb ? tb->description : ledger.warningText(b), Qt::CaseInsensitive);
+        break;
+    case HistoryTableModel::Payment:
+        c = compareAmounts(ta ? ta->payment : std::nullopt, tb ? tb->payment : std::nullopt);
+        break;
+    case HistoryTableModel::Deposit:
+        c = compareAmounts(ta ? ta->deposit : std::nullopt, tb ? tb->deposit : std::nullopt);
+        break;
+    case HistoryTableModel::Cleared:
+        c = int(clearedStateOf(ledger, marks, a)) - int(clearedStateOf(ledger, marks, b));
+        break;
+    case HistoryTableModel::Balance:
+        c = compareAmounts(ta ? std::optional<Decimal>(ta->balance) : std::nullopt,
+                           tb ? std::optional<Decimal>(tb->balance) : std::nullopt);
+        break;
+    default:
+        break;
+    }
+    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+}
+
+// Every entry in a sort by this column; rows that compare equal keep the ledger's order.
+QVector<int> sortedEntries(const HistoryLedger &ledger, const ClearedMarks &marks, int column, Qt::SortOrder order)
+{
+    QVector<int> sorted(ledger.entries().size());
+    std::iota(sorted.begin(), sorted.end(), 0);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](int a, int b) { return entryLess(ledger, marks, column, order, a, b); });
+    return sorted;
+}
+
+int viewOrderKey(int column, Qt::SortOrder order)
+{
+    return column * 2 + (order == Qt::AscendingOrder ? 0 : 1);
+}
+
 } // namespace
 
 HistoryTableModel::HistoryTableModel(const HistoryLedger &ledger, QObject *parent)
@@ -135,50 +201,6 @@ QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation,
     return {};
 }
 
-bool HistoryTableModel::lessThan(int a, int b) const
-{
-    const RegisterTransaction *ta = m_ledger.transaction(a);
-    const RegisterTransaction *tb = m_ledger.transaction(b);
-    int c = 0;
-    switch (m_sortColumn) {
-    case Date: {
-        const QDate da = m_ledger.dateOf(a);
-        const QDate db = m_ledger.dateOf(b);
-        c = da < db ? -1 : (db < da ? 1 : 0);
-        break;
-    }
-    case Page:
-        c = m_ledger.entries().at(a).page - m_ledger.entries().at(b).page;
-        break;
-    case Row:
-        c = m_ledger.rowOf(a) - m_ledger.rowOf(b);
-        break;
-    case CheckNumber:
-        c = compareCheckNumbers(ta ? ta->checkNumber : QString(), tb ? tb->checkNumber : QString());
-        break;
-    case Description:
-        c = (ta ? ta->description : m_ledger.warningText(a))
-                .compare(tb ? tb->description : m_ledger.warningText(b), Qt::CaseInsensitive);
-        break;
-    case Payment:
-        c = compareAmounts(ta ? ta->payment : std::nullopt, tb ? tb->payment : std::nullopt);
-        break;
-    case Deposit:
-        c = compareAmounts(ta ? ta->deposit : std::nullopt, tb ? tb->deposit : std::nullopt);
-        break;
-    case Cleared:
-        c = int(clearedState(a)) - int(clearedState(b));
-        break;
-    case Balance:
-        c = compareAmounts(ta ? std::optional<Decimal>(ta->balance) : std::nullopt,
-                           tb ? std::optional<Decimal>(tb->balance) : std::nullopt);
-        break;
-    default:
-        break;
-    }
-    return m_sortOrder == Qt::AscendingOrder ? c < 0 : c > 0;
-}
-
 void HistoryTableModel::sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column;
@@ -195,9 +217,9 @@ void HistoryTableModel::ledgerChanged(const std::function<void()> &change)
         change();
     m_sorted.clear();
     if (m_sortColumn >= 0) {
-        m_sorted.resize(m_ledger.entries().size());
-        std::iota(m_sorted.begin(), m_sorted.end(), 0);
-        std::stable_sort(m_sorted.begin(), m_sorted.end(), [this](int a, int b) { return lessThan(a, b); });
+        // Made where the ledger was built if it was asked for there.
+        const QVector<int> *made = m_ledger.viewOrder(viewOrderKey(m_sortColumn, m_sortOrder));
+        m_sorted = made ? *made : sortedEntries(m_ledger, m_marks, m_sortColumn, m_sortOrder);
     }
     m_selection = m_ledger.select(effectiveFilter(), m_sorted);
     endResetModel();
@@ -221,8 +243,18 @@ void HistoryTableModel::setClearedMarks(ClearedMarks marks)
 
 ClearedState HistoryTableModel::clearedState(int entry) const
 {
-    const RegisterTransaction *t = m_ledger.transaction(entry);
-    return t ? m_marks.stateOf(m_ledger.pageOf(entry).page, *t) : ClearedState::NotCleared;
+    return clearedStateOf(m_ledger, m_marks, entry);
+}
+
+std::function<void(HistoryLedger &)> HistoryTableModel::sortWhereBuilt() const
+{
+    if (m_sortColumn < 0)
+        return {};
+    return [marks = m_marks, column = m_sortColumn, order = m_sortOrder](HistoryLedger &ledger) {
+        const int key = viewOrderKey(column, order);
+        if (!ledger.viewOrder(key))
+            ledger.setViewOrder(key, sortedEntries(ledger, marks, column, order));
+    };
 }
 
 void HistoryTableModel::setNotClearedOnly(bool notClearedOnly)

@@ -32,6 +32,10 @@ public:
     // Changes the ledger (through `change`) and reads every row again, in
     // the same sort.
     void ledgerChanged(const std::function<void()> &change = {});
+    // What a ledger built elsewhere needs done to it before it is handed to
+    // ledgerChanged(), so that this model has nothing big left to do on the
+    // window's thread: its sort made there. Empty when there is no sort.
+    std::function<void(HistoryLedger &)> sortWhereBuilt() const;
     void setFilter(const HistoryFilter &filter);
     const HistoryFilter &filter() const { return m_filter; }
     // What the folder's reconciliations say about each row.
@@ -53,7 +57,6 @@ signals:
 private:
     void reselect();
     HistoryFilter effectiveFilter() const;
-    bool lessThan(int a, int b) const;
     QString displayText(int entry, int column) const;
 
     const HistoryLedger &m_ledger;

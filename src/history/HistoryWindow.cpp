@@ -285,7 +285,7 @@ void HistoryWindow::openFolder(const QString &folder)
     setWindowTitle(QStringLiteral("History - %1").arg(QDir::toNativeSeparators(folder)));
     m_loadError.clear();
     changeLedger([this] { m_ledger.clear(); });
-    m_loader->loadLedger(folder, {}, readOptions());
+    m_loader->loadLedger(folder, {}, readOptions(), m_table->sortWhereBuilt());
     historyProgress->setRange(0, 0);
     historyProgress->show();
     rowsChanged();
@@ -299,7 +299,7 @@ void HistoryWindow::reload(bool fromScratch)
         openFolder(folder());
         return;
     }
-    m_loader->loadLedger(folder(), m_ledger, readOptions());
+    m_loader->loadLedger(folder(), m_ledger, readOptions(), m_table->sortWhereBuilt());
 }
 
 void HistoryWindow::chooseFolder()

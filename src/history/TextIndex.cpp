@@ -48,8 +48,16 @@ QVector<int> TextIndex::find(const QByteArray &folded) const
         if (!hit)
             break;
         const size_t at = size_t(static_cast<const char *>(hit) - bytes);
-        // The text the match starts in: the last one starting at or before it.
-        text = size_t(std::upper_bound(m_textStart.begin() + qsizetype(text), m_textStart.begin() + qsizetype(textCount),
+        // The text the match starts in: the last one starting at or before
+        // it. Matches come in order and mostly close together: step forward
+        // in growing strides, then search the last stride.
+        size_t stride = 1;
+        while (text + stride < textCount && m_textStart[text + stride] <= qsizetype(at)) {
+            text += stride;
+            stride *= 2;
+        }
+        const size_t last = std::min(text + stride, textCount);
+        text = size_t(std::upper_bound(m_textStart.begin() + qsizetype(text), m_textStart.begin() + qsizetype(last),
                                        qsizetype(at))
                       - m_textStart.begin())
             - 1;

@@ -13,6 +13,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -77,6 +78,7 @@ private slots:
     void typingNotSavedIsAskedFor_data();
     void typingNotSavedIsAskedFor();
     void savedFromOutsideAppearsWithinASecond();
+    void sortHoldsForPagesSavedFromOutside();
     void chartMarksTheChainBreak();
     void exportsWhatIsShownForHledger();
     void sizeIsRemembered();
@@ -323,6 +325,39 @@ void TestHistoryWindow::savedFromOutsideAppearsWithinASecond()
     QCOMPARE(table->currentIndex().siblingAtColumn(HistoryTableModel::Description).data().toString(),
              QStringLiteral("Groceries"));
     QCOMPARE(table->currentIndex().row(), row + 2);
+}
+
+void TestHistoryWindow::sortHoldsForPagesSavedFromOutside()
+{
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    QTableView *table = window->historyTable;
+    QHeaderView *header = table->horizontalHeader();
+    const QPoint payment(header->sectionViewportPosition(HistoryTableModel::Payment) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, payment);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, payment);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // The folder is read again with the new page, its rows sorted where it
+    // is read: the largest payment comes first.
+    savePage(m_dir->filePath(QStringLiteral("Page0.cbk")),
+             pageTexts(QStringLiteral("100"), {{{}, QStringLiteral("12/1/2025"), QStringLiteral("Early rent"),
+                                                QStringLiteral("999"), {}, {}}}));
+    const QAbstractItemModel *model = table->model();
+    QTRY_COMPARE_WITH_TIMEOUT(model->rowCount(), 6 + 2, 1000);
+    QVector<double> payments;
+    QString largest;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const RegisterTransaction *t = window->ledger().transaction(window->tableModel()->entryAt(row));
+        if (!t || !t->payment)
+            continue;
+        if (payments.isEmpty())
+            largest = t->description;
+        payments.append(t->payment->toDouble());
+    }
+    QCOMPARE(largest, QStringLiteral("Early rent"));
+    QCOMPARE(payments.size(), 4);
+    QVERIFY(std::is_sorted(payments.crbegin(), payments.crend()));
 }
 
 void TestHistoryWindow::chartMarksTheChainBreak()

@@ -51,6 +51,19 @@ QString firstPayment(const HistoryLedger &ledger, const QString &name)
     return {};
 }
 
+// Every inotify watch this process holds, over all its descriptors.
+int inotifyWatches()
+{
+    int count = 0;
+    const QDir descriptors(QStringLiteral("/proc/self/fdinfo"));
+    for (const QString &descriptor : descriptors.entryList(QDir::Files)) {
+        QFile info(descriptors.filePath(descriptor));
+        if (info.open(QIODevice::ReadOnly))
+            count += int(info.readAll().count("inotify wd:"));
+    }
+    return count;
+}
+
 Decimal amount(const char *text)
 {
     const AmountReading reading = readAmount(QString::fromLatin1(text));
@@ -67,6 +80,8 @@ private slots:
     void search_data();
     void search();
     void totalsByMonthAndYear();
+    void amountsOfEveryScale_data();
+    void amountsOfEveryScale();
     void shownPagesOfAPartialPage();
     void savedFileIsFollowed();
     void sameSizeRewriteWithItsTimeSetBackIsSeen_data();
@@ -74,6 +89,7 @@ private slots:
     void aPipeSwappedInNeverHoldsTheLoader();
     void destroyedWhileLoadingReturns();
     void chartBalanceIsTheDaysTotal();
+    void oneWatchWhateverThePages();
 };
 
 void TestHistoryLedger::folders_data()
@@ -214,6 +230,60 @@ void TestHistoryLedger::totalsByMonthAndYear()
     QCOMPARE(years.size(), 1);
     QCOMPARE(years.at(0).paidOut, amount("246.42"));
     QCOMPARE(years.at(0).closingBalance, amount("873.58"));
+}
+
+void TestHistoryLedger::amountsOfEveryScale_data()
+{
+    QTest::addColumn<QStringList>("payments"); // one row each, a deposit when it starts with "+"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("transactions");
+    QTest::addColumn<QString>("paidOut");
+    QTest::addColumn<QString>("paidIn");
+
+    const QStringList mixed {"5", "5.5", "+0.125", "12.30"};
+    QTest::newRow("everything, three scales") << mixed << "" << 4 << "22.8" << "0.125";
+    QTest::newRow("whole number, not its tenths") << mixed << "5" << 1 << "5" << "0";
+    QTest::newRow("trailing zero typed") << mixed << "5.50" << 1 << "5.5" << "0";
+    QTest::newRow("more digits than any amount, zeros") << mixed << "0.1250" << 1 << "0" << "0.125";
+    QTest::newRow("more digits than any amount, not zeros") << mixed << "5.501" << 0 << "0" << "0";
+    QTest::newRow("fewer digits than written") << mixed << "12.3" << 1 << "12.3" << "0";
+    // At one shared scale a thousand would need 21 digits: added exactly all the same.
+    const QStringList wide {"1000", "+0.00000000000000001", "2000"};
+    QTest::newRow("scales too far apart, everything") << wide << "" << 3 << "3000" << "0.00000000000000001";
+    QTest::newRow("scales too far apart, one amount") << wide << "1000" << 1 << "1000" << "0";
+    QTest::newRow("scales too far apart, the smallest") << wide << "0.00000000000000001" << 1 << "0"
+                                                        << "0.00000000000000001";
+}
+
+void TestHistoryLedger::amountsOfEveryScale()
+{
+    QFETCH(QStringList, payments);
+    QFETCH(QString, text);
+    QTemporaryDir dir;
+    // A page each: a balance cannot hold the largest and the smallest at once.
+    for (int row = 0; row < payments.size(); ++row) {
+        const QString &payment = payments.at(row);
+        const bool deposit = payment.startsWith(QLatin1Char('+'));
+        savePage(dir.filePath(QStringLiteral("Page%1.cbk").arg(row + 1)),
+                 pageTexts(QStringLiteral("0"), {{{}, QStringLiteral("3/%1/2026").arg(row + 1), QStringLiteral("row"),
+                                                  deposit ? QString() : payment, deposit ? payment.mid(1) : QString(), {}}}));
+    }
+    const HistoryLedger ledger = readFolder(dir.path());
+    QCOMPARE(ledger.transactionCount(), payments.size());
+
+    const HistorySelection selection = ledger.select({text, {}, {}});
+    QTEST(selection.transactionCount, "transactions");
+    QFETCH(QString, paidOut);
+    QFETCH(QString, paidIn);
+    QCOMPARE(selection.paidOut, amount(paidOut.toLatin1()));
+    QCOMPARE(selection.paidIn, amount(paidIn.toLatin1()));
+    // The month's totals add the same rows the same way.
+    const QVector<PeriodTotal> months = ledger.totals(selection, TotalsPeriod::Month);
+    QCOMPARE(months.size(), selection.transactionCount > 0 ? 1 : 0);
+    if (!months.isEmpty()) {
+        QCOMPARE(months.at(0).paidOut, amount(paidOut.toLatin1()));
+        QCOMPARE(months.at(0).paidIn, amount(paidIn.toLatin1()));
+    }
 }
 
 void TestHistoryLedger::shownPagesOfAPartialPage()
@@ -395,6 +465,26 @@ void TestHistoryLedger::chartBalanceIsTheDaysTotal()
                                                   {QDate(2026, 3, 10), 80}, {QDate(2026, 3, 20), 70},
                                                   {QDate(2026, 3, 25), 770}};
     QCOMPARE(points, expected);
+}
+
+void TestHistoryLedger::oneWatchWhateverThePages()
+{
+    // A watch per page would run into the system's limit on a big folder,
+    // and pages past it would change unseen.
+    QTemporaryDir dir;
+    for (int page = 1; page <= 40; ++page)
+        savePage(dir.filePath(QStringLiteral("Page%1.cbk").arg(page)),
+                 pageTexts(QStringLiteral("100"), {{{}, QStringLiteral("3/1/2026"), QStringLiteral("a"), QStringLiteral("10"), {}, {}}}));
+    const int before = inotifyWatches();
+    {
+        FollowedLedger followed(dir.path());
+        QSignalSpy loaded(&followed.loader, &HistoryLoader::loaded);
+        followed.loader.load(dir.path(), {}, monthFirst());
+        QTRY_COMPARE(loaded.size(), 1);
+        QCOMPARE(followed.ledger.pageCount(), 40);
+        QCOMPARE(inotifyWatches() - before, 1);
+    }
+    QCOMPARE(inotifyWatches(), before);
 }
 
 QUILLANE_TEST_MAIN(TestHistoryLedger)
