@@ -39,9 +39,11 @@ CryptoMessage streamFailure(StreamCipher::Status status)
     switch (status) {
     case Status::Incomplete:
         return engineError(QString::fromLatin1(kIncomplete));
+    case Status::FirstChunkChanged:
     case Status::LaterChunkRefused:
     case Status::DataAfterEnd:
-        // The first chunk proved the key: the content has changed.
+        // The key is proven (the first chunk opened, or its content began as
+        // its format does): the content has changed.
         return corruptionMessage();
     default:
         return engineError(QString::fromLatin1(kWrongPassword));

@@ -43,7 +43,7 @@ CryptoMessage corruptionMessage();
 // Why the header at the start of file was refused (status not Ok).
 CryptoMessage headerFailure(EncryptedFileHeader::Status status, const QByteArray &file);
 // Why a stream was refused; only for the statuses that say so of the file
-// (first or later chunk refused, incomplete, data after the end).
+// (first or later chunk refused or changed, incomplete, data after the end).
 CryptoMessage streamFailure(StreamCipher::Status status);
 
 } // namespace quillane

@@ -1,6 +1,7 @@
 #include "cardsafe/FileCryptRun.h"
 
 #include "cardsafe/BackgroundSync.h"
+#include "cardsafe/FieldFileContent.h"
 #include "cardsafe/LargeBuffer.h"
 #include "cardsafe/PasswordKey.h"
 #include "cardsafe/SecretWipe.h"
@@ -223,7 +224,7 @@ Result FileCryptRun::decryptStream(QFile &source, const QByteArray &headerBytes,
 {
     return streamWithKey(source.fileName(), password, header, report, hooks,
         [&](QIODevice &out, const StreamKey &key, const StreamHooks &writing) {
-            return StreamCipher::decrypt(source, out, key, headerBytes, writing);
+            return StreamCipher::decrypt(source, out, key, headerBytes, writing, fieldFileContent());
         });
 }
 

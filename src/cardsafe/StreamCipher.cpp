@@ -1,5 +1,7 @@
 #include "cardsafe/StreamCipher.h"
 
+#include "cardsafe/ChunkPeek.h"
+#include "cardsafe/SecretWipe.h"
 #include "cardsafe/StreamBuffer.h"
 #include "cardsafe/WriteBehind.h"
 #include "fieldfile/WholeFileWrite.h"
@@ -14,8 +16,11 @@
 namespace quillane {
 namespace {
 using State = crypto_secretstream_xchacha20poly1305_state;
+using Status = StreamCipher::Status;
 
 constexpr qint64 kTagBytes = crypto_secretstream_xchacha20poly1305_ABYTES;
+constexpr unsigned char kTagMessage = crypto_secretstream_xchacha20poly1305_TAG_MESSAGE;
+constexpr unsigned char kTagFinal = crypto_secretstream_xchacha20poly1305_TAG_FINAL;
 // Chunks read, sealed or opened, and written at a time: fewer system calls.
 constexpr qint64 kChunksPerBatch = 16;
 
@@ -59,10 +64,9 @@ struct WipedState {
 // how much) and queues the result to be written while the next batch is
 // transformed. done counts the input bytes already consumed.
 template <typename Transform>
-StreamCipher::Status pumpBatches(QIODevice &in, QIODevice &out, std::array<StreamBuffer, 2> &input,
-    qint64 outputSize, qint64 done, const StreamHooks &hooks, const Transform &transform)
+Status pumpBatches(QIODevice &in, QIODevice &out, std::array<StreamBuffer, 2> &input, qint64 outputSize,
+    qint64 done, const StreamHooks &hooks, const Transform &transform)
 {
-    using Status = StreamCipher::Status;
     WriteBehind writer(out, outputSize);
     int current = 0;
     qint64 currentSize = readFull(in, input[current]);
@@ -90,6 +94,56 @@ StreamCipher::Status pumpBatches(QIODevice &in, QIODevice &out, std::array<Strea
         currentSize = nextSize;
     }
     return Status::ReadFailed;
+}
+
+// The least content length that an opened first chunk's content announces.
+std::optional<qint64> announcedLength(
+    const StreamContentFormat &format, const unsigned char *content, qint64 size)
+{
+    if (!format.known() || size < format.probeSize)
+        return std::nullopt;
+    return format.leastLength(QByteArrayView(content, format.probeSize));
+}
+
+// The same for the content a refused chunk reads as unchecked. Every byte
+// after its tag byte may be content: a cut takes the MAC first.
+std::optional<qint64> peekedLength(
+    const State &state, const unsigned char *chunk, qint64 size, const StreamContentFormat &format)
+{
+    if (!format.known() || size - 1 < format.probeSize)
+        return std::nullopt;
+    QByteArray peeked(format.probeSize, Qt::Uninitialized);
+    chunkpeek::content(state, chunk, format.probeSize, reinterpret_cast<unsigned char *>(peeked.data()));
+    const std::optional<qint64> length = format.leastLength(peeked);
+    wipe(peeked);
+    return length;
+}
+
+// A refused chunk that ends the file: cut, changed, or (the first) opened
+// with a wrong key. What it reads as unchecked only chooses among these.
+// contentBefore counts the content of the chunks before it; announced is
+// what the first chunk's content announced, if it was opened.
+Status refusedLastChunk(const State &state, const unsigned char *chunk, qint64 size, bool first,
+    qint64 contentBefore, std::optional<qint64> announced, const StreamContentFormat &format)
+{
+    const unsigned char tag = chunkpeek::tag(state, chunk);
+    const bool tagOfOurs = tag == kTagMessage || tag == kTagFinal;
+    if (first) {
+        // Under a wrong key the content reads as noise: only a start that
+        // the format knows proves the key.
+        announced = peekedLength(state, chunk, size, format);
+        if (!announced || !tagOfOurs)
+            return Status::FirstChunkRefused;
+    }
+    // A cut keeps the tag byte: another tag means the chunk itself changed.
+    if (!tagOfOurs)
+        return Status::LaterChunkRefused;
+    // Only the last chunk is sealed final; a final one cut holds less than
+    // the start announced.
+    const qint64 canHold = contentBefore + size - kTagBytes;
+    if (tag == kTagMessage || (announced && canHold < *announced))
+        return Status::Incomplete;
+    return first ? Status::FirstChunkChanged : Status::LaterChunkRefused;
 }
 } // namespace
 
@@ -133,7 +187,7 @@ StreamCipher::Status StreamCipher::encrypt(QIODevice &in, QIODevice &out, const 
 }
 
 StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const StreamKey &key,
-    const QByteArray &headerBytes, const StreamHooks &hooks)
+    const QByteArray &headerBytes, const StreamHooks &hooks, const StreamContentFormat &format)
 {
     WipedState stream;
     const auto *streamHeader = reinterpret_cast<const unsigned char *>(headerBytes.constData())
@@ -144,6 +198,8 @@ StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const 
     std::array<StreamBuffer, 2> sealed { StreamBuffer(units * kSealedChunkSize),
         StreamBuffer(units * kSealedChunkSize) };
     bool first = true;
+    qint64 contentDone = 0;
+    std::optional<qint64> announced; // by the first chunk's content, under format
     return pumpBatches(in, out, sealed, units * kChunkSize, qint64(headerBytes.size()), hooks,
         [&](const unsigned char *batch, qint64 size, bool last, StreamBuffer &plain, qint64 &plainLength) {
             // Only the first batch can be empty: a header with no chunk at all.
@@ -159,20 +215,23 @@ StreamCipher::Status StreamCipher::decrypt(QIODevice &in, QIODevice &out, const 
                         first ? reinterpret_cast<const unsigned char *>(headerBytes.constData()) : nullptr,
                         first ? std::size_t(headerBytes.size()) : 0)
                     != 0) {
-                    // No chunk is shorter than its tag: the file was cut. A
-                    // chunk cut inside its body cannot be told from a changed
-                    // one (or, the first, from a wrong key) without the file's
-                    // length, which the format does not keep.
+                    // No chunk is shorter than its tag: the file was cut.
                     if (piece <= kTagBytes)
                         return Status::Incomplete;
-                    return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
+                    if (!lastPiece)
+                        return first ? Status::FirstChunkRefused : Status::LaterChunkRefused;
+                    return refusedLastChunk(
+                        stream.state, batch + at, piece, first, contentDone, announced, format);
                 }
-                const bool finalTag = tag == crypto_secretstream_xchacha20poly1305_TAG_FINAL;
+                const bool finalTag = tag == kTagFinal;
                 if (finalTag && !lastPiece)
                     return Status::DataAfterEnd;
                 if (lastPiece && !finalTag)
                     return Status::Incomplete;
+                if (first)
+                    announced = announcedLength(format, plain.data() + plainLength, piece - kTagBytes);
                 first = false;
+                contentDone += piece - kTagBytes;
                 plainLength += piece - kTagBytes;
                 plain.used(plainLength);
                 at += piece;

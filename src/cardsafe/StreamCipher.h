@@ -3,10 +3,12 @@
 #include "cardsafe/EncryptedFileHeader.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
@@ -20,6 +22,17 @@ struct StreamHooks {
     const std::atomic_bool *cancel = nullptr; // looked at between batches
 
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
+};
+
+// What a caller knows of the content's format, only to word a refusal: from
+// the content's first probeSize bytes, the least length the whole content
+// has, or nullopt when they do not begin that format. The bytes may be ones
+// that failed their check; only the answer leaves the function.
+struct StreamContentFormat {
+    qsizetype probeSize = 0;
+    std::function<std::optional<qint64>(QByteArrayView firstBytes)> leastLength;
+
+    bool known() const { return probeSize > 0 && leastLength; }
 };
 
 // The content of a version 2 file: a crypto_secretstream_xchacha20poly1305
@@ -38,8 +51,9 @@ public:
         ReadFailed,
         WriteFailed,
         FirstChunkRefused, // wrong key, or header or first chunk changed
+        FirstChunkChanged, // right key (the content's start reads as its format), first chunk changed
         LaterChunkRefused, // right key, content changed after the first chunk
-        Incomplete, // the stream ends before its final chunk, or inside a chunk that was not the final one
+        Incomplete, // the stream ends before its final chunk, or the file was cut inside a chunk
         DataAfterEnd, // bytes follow the final chunk
     };
 
@@ -51,8 +65,15 @@ public:
     // Reads the sealed content that follows the header from in (positioned
     // just after it) and writes the content to out. headerBytes is the
     // header as it stands in the file.
+    //
+    // The format keeps no length, so a file cut inside a chunk is told from
+    // a changed one by what its refused last chunk reads as unchecked (none
+    // of which is written): tagged as followed by more, it was cut; so it
+    // was when it holds less content than format says the start announces.
+    // A refused first chunk proves the key only when its content begins as
+    // format says; else it stays FirstChunkRefused.
     static Status decrypt(QIODevice &in, QIODevice &out, const StreamKey &key, const QByteArray &headerBytes,
-        const StreamHooks &hooks = {});
+        const StreamHooks &hooks = {}, const StreamContentFormat &format = {});
 
     // The size of the sealed content (header excluded) for a content size.
     static qint64 sealedSize(qint64 contentSize);

@@ -1,5 +1,6 @@
 #include "cardsafe/clsCrypto.h"
 
+#include "cardsafe/FieldFileContent.h"
 #include "cardsafe/LargeBuffer.h"
 #include "cardsafe/LegacyCipher.h"
 #include "cardsafe/PasswordKey.h"
@@ -265,8 +266,8 @@ bool clsCrypto::decryptStream()
     in.open(QIODevice::ReadOnly);
     out.open(QIODevice::WriteOnly);
     in.seek(Header::kSize);
-    const StreamCipher::Status status
-        = StreamCipher::decrypt(in, out, m_sessionKey, m_inBuffer.left(Header::kSize));
+    const StreamCipher::Status status = StreamCipher::decrypt(
+        in, out, m_sessionKey, m_inBuffer.left(Header::kSize), {}, fieldFileContent());
     if (status != StreamCipher::Status::Ok) {
         wipe(plain);
         const CryptoMessage message = streamFailure(status);

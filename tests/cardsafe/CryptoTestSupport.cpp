@@ -1,6 +1,8 @@
 #include "CryptoTestSupport.h"
 
 #include "cardsafe/FileCryptJob.h"
+#include "fieldfile/FieldFileFormat.h"
+#include "fieldfile/NamedFieldSet.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -88,50 +90,113 @@ EngineDecryption engineDecrypt(const QByteArray &encrypted, const QString &passw
     return result;
 }
 
-QByteArray streamDamageContent()
+namespace {
+const CryptoMessage kWrongPassword { kWrongPasswordText, QStringLiteral("Encryption Error"), false };
+const CryptoMessage kCorrupted { kCorruptedText, QStringLiteral("File Error"), true };
+const CryptoMessage kIncomplete { kIncompleteText, QStringLiteral("Encryption Error"), false };
+
+QByteArray flipped(QByteArray file, qint64 at)
 {
-    return noise(3 * StreamCipher::kChunkSize + 100, 21);
+    file[at] = char(file[at] ^ 0x04);
+    return file;
 }
 
-QList<StreamDamage> streamDamages(const QByteArray &sealed)
+// A named-field file of keys values of valueSize characters.
+QByteArray fieldFile(int keys, int valueSize)
 {
+    NamedFieldSet set;
+    for (int key = 1; key <= keys; ++key)
+        set.write(NamedFieldSet::nameKey(key), QString(valueSize, QChar(u'a' + key % 26)));
+    return FieldFileFormat::encode(set);
+}
+
+QByteArray sealedBy(const QByteArray &content)
+{
+    CryptoMessages messages;
+    return engineEncrypt(content, kDamagePassword, messages);
+}
+
+// Content that is no named-field file: three whole chunks and a short one.
+QList<StreamDamage> otherContentDamages()
+{
+    const QByteArray sealed = sealedBy(noise(3 * StreamCipher::kChunkSize + 100, 21));
     const qint64 header = EncryptedFileHeader::kSize;
     const qint64 chunk = StreamCipher::kSealedChunkSize;
     const auto piece = [&](int index) { return sealed.mid(header + index * chunk, chunk); };
-    const auto flipped = [&](qint64 at) {
-        QByteArray damaged = sealed;
-        damaged[at] = char(damaged[at] ^ 0x04);
-        return damaged;
-    };
-    const CryptoMessage wrongPassword { kWrongPasswordText, QStringLiteral("Encryption Error"), false };
-    const CryptoMessage corrupted { kCorruptedText, QStringLiteral("File Error"), true };
-    const CryptoMessage incomplete { kIncompleteText, QStringLiteral("Encryption Error"), false };
     const QByteArray head = sealed.left(header);
     return {
-        { "bit in salt", flipped(20), wrongPassword },
-        { "bit in stream header", flipped(header - 3), wrongPassword },
-        { "bit in first chunk's tag byte", flipped(header), wrongPassword },
-        { "bit in first chunk", flipped(header + 1000), wrongPassword },
-        { "bit in first chunk's MAC", flipped(header + chunk - 1), wrongPassword },
-        { "bit in second chunk", flipped(header + chunk + 5), corrupted },
-        { "bit in third chunk's MAC", flipped(header + 3 * chunk - 2), corrupted },
-        { "bit in final chunk", flipped(sealed.size() - 30), corrupted },
-        { "bit in final chunk's MAC", flipped(sealed.size() - 1), corrupted },
-        { "header only", head, incomplete },
-        { "cut after first chunk", sealed.left(header + chunk), incomplete },
-        { "cut after third chunk", sealed.left(header + 3 * chunk), incomplete },
-        // Cut inside a chunk's body: the format keeps no length to tell a cut from a change.
-        { "cut inside first chunk", sealed.left(header + 100), wrongPassword },
-        { "cut inside second chunk", sealed.left(header + chunk + 100), corrupted },
-        { "cut inside second chunk, shorter than a MAC", sealed.left(header + chunk + 10), incomplete },
-        { "final chunk cut by a byte", sealed.chopped(1), corrupted },
-        { "first two chunks swapped", head + piece(1) + piece(0) + piece(2) + piece(3), wrongPassword },
-        { "second and third swapped", head + piece(0) + piece(2) + piece(1) + piece(3), corrupted },
-        { "second chunk repeated", head + piece(0) + piece(1) + piece(1) + piece(2) + piece(3), corrupted },
-        { "second chunk left out", head + piece(0) + piece(2) + piece(3), corrupted },
-        { "final chunk repeated", sealed + piece(3), corrupted },
-        { "byte after the end", sealed + 'x', corrupted },
+        { "bit in salt", flipped(sealed, 20), kWrongPassword },
+        { "bit in stream header", flipped(sealed, header - 3), kWrongPassword },
+        { "bit in first chunk's tag byte", flipped(sealed, header), kWrongPassword },
+        { "bit in first chunk", flipped(sealed, header + 1000), kWrongPassword },
+        { "bit in first chunk's MAC", flipped(sealed, header + chunk - 1), kWrongPassword },
+        { "bit in second chunk", flipped(sealed, header + chunk + 5), kCorrupted },
+        { "bit in third chunk's MAC", flipped(sealed, header + 3 * chunk - 2), kCorrupted },
+        { "bit in final chunk", flipped(sealed, sealed.size() - 30), kCorrupted },
+        { "bit in final chunk's MAC", flipped(sealed, sealed.size() - 1), kCorrupted },
+        { "header only", head, kIncomplete },
+        { "cut after first chunk", sealed.left(header + chunk), kIncomplete },
+        { "cut after third chunk", sealed.left(header + 3 * chunk), kIncomplete },
+        // Nothing proves the key when the first chunk is cut and its content
+        // has no form we know.
+        { "cut inside first chunk", sealed.left(header + 100), kWrongPassword },
+        // A later chunk is tagged as followed by more.
+        { "cut inside second chunk", sealed.left(header + chunk + 100), kIncomplete },
+        { "cut inside second chunk, shorter than a MAC", sealed.left(header + chunk + 10), kIncomplete },
+        { "cut inside third chunk", sealed.left(header + 3 * chunk - 20), kIncomplete },
+        // The final chunk is tagged so, and no length says more was there.
+        { "cut inside final chunk", sealed.left(header + 3 * chunk + 60), kCorrupted },
+        { "final chunk cut by a byte", sealed.chopped(1), kCorrupted },
+        { "first two chunks swapped", head + piece(1) + piece(0) + piece(2) + piece(3), kWrongPassword },
+        { "second and third swapped", head + piece(0) + piece(2) + piece(1) + piece(3), kCorrupted },
+        { "second chunk repeated", head + piece(0) + piece(1) + piece(1) + piece(2) + piece(3), kCorrupted },
+        { "second chunk left out", head + piece(0) + piece(2) + piece(3), kCorrupted },
+        { "final chunk repeated", sealed + piece(3), kCorrupted },
+        { "byte after the end", sealed + 'x', kCorrupted },
+        { "wrong password", sealed, kWrongPassword, QStringLiteral("Secret") },
     };
+}
+
+// A card table: a named-field file in one chunk, whose header announces its length.
+QList<StreamDamage> cardTableDamages()
+{
+    const QByteArray sealed = sealedBy(fieldFile(160, 12));
+    const qint64 content = EncryptedFileHeader::kSize + 1; // after the tag byte
+    return {
+        { "card table cut inside its field header", sealed.left(content + 6), kIncomplete },
+        // The shortest cut chunk that is not refused for its size alone.
+        { "card table cut to a tag and a byte", sealed.left(content + 17), kIncomplete },
+        { "card table cut inside its fields", sealed.left(content + 900), kIncomplete },
+        { "card table without its MAC", sealed.chopped(16), kIncomplete },
+        { "card table cut by a byte", sealed.chopped(1), kIncomplete },
+        { "card table, bit in its fields", flipped(sealed, content + 900), kCorrupted },
+        { "card table, bit in its MAC", flipped(sealed, sealed.size() - 3), kCorrupted },
+        // Under a wrong key its start reads as noise: never said to be cut.
+        { "card table, wrong password", sealed, kWrongPassword, QStringLiteral("Secret") },
+        { "card table cut, wrong password", sealed.left(content + 900), kWrongPassword,
+            QStringLiteral("Secret") },
+    };
+}
+
+// A named-field file of three chunks.
+QList<StreamDamage> longFieldFileDamages()
+{
+    const QByteArray sealed = sealedBy(fieldFile(3, 60000));
+    const qint64 header = EncryptedFileHeader::kSize;
+    const qint64 chunk = StreamCipher::kSealedChunkSize;
+    return {
+        { "long field file cut inside first chunk", sealed.left(header + 5000), kIncomplete },
+        { "long field file cut inside second chunk", sealed.left(header + chunk + 5000), kIncomplete },
+        { "long field file cut inside final chunk", sealed.left(header + 2 * chunk + 5000), kIncomplete },
+        { "long field file, final chunk cut by a byte", sealed.chopped(1), kIncomplete },
+        { "long field file, bit in final chunk", flipped(sealed, sealed.size() - 30), kCorrupted },
+    };
+}
+} // namespace
+
+QList<StreamDamage> streamDamages()
+{
+    return otherContentDamages() + cardTableDamages() + longFieldFileDamages();
 }
 
 RunGate::RunGate()

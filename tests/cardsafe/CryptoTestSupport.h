@@ -39,18 +39,23 @@ struct EngineDecryption {
 EngineDecryption engineDecrypt(
     const QByteArray &encrypted, const QString &password, CryptoMessages &messages);
 
-// A version 2 file damaged in one way, and the message it must be refused with.
+// The password the damaged files below are sealed under.
+inline const QString kDamagePassword = QStringLiteral("secret");
+
+// A version 2 file damaged in one way, and the message it must be refused with
+// when opened with password.
 struct StreamDamage {
     const char *name;
     QByteArray file;
     CryptoMessage message;
+    QString password = kDamagePassword;
 };
-// The content the damages are made from: three whole chunks and a short one.
-QByteArray streamDamageContent();
-// Every damage that matters to a stream of streamDamageContent() sealed under
-// "secret": flipped bits in header, first chunk, later chunk and tag; cuts at
-// and between chunk boundaries; chunks swapped or repeated; bytes after the end.
-QList<StreamDamage> streamDamages(const QByteArray &sealed);
+// Every damage that matters to a stream, sealed by the engine under
+// kDamagePassword: flipped bits in header, first chunk, later chunk and tag;
+// cuts at, between and inside chunks, of content that is a named-field file
+// (one chunk as a card table, or several) and of content that is not; chunks
+// swapped or repeated; bytes after the end; a wrong password.
+QList<StreamDamage> streamDamages();
 
 // Holds every run of the file encryption window at its start, on its worker,
 // until released or cancelled, so a test sees the window during a run.

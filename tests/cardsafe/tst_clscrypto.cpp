@@ -409,12 +409,9 @@ void TestClsCrypto::streamDamageRefused_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("information");
     QTest::addColumn<QString>("password");
-    CryptoMessages messages;
-    const QByteArray sealed = engineEncrypt(streamDamageContent(), "secret", messages);
-    for (const StreamDamage &damage : streamDamages(sealed))
+    for (const StreamDamage &damage : streamDamages())
         QTest::newRow(damage.name) << damage.file << damage.message.text << damage.message.title
-                                   << damage.message.information << "secret";
-    QTest::newRow("wrong password") << sealed << kWrongPassword << kErrorTitle << false << "Secret";
+                                   << damage.message.information << damage.password;
 }
 
 void TestClsCrypto::streamDamageRefused()

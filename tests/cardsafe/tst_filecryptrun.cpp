@@ -227,12 +227,11 @@ void TestFileCryptRun::verifyOnlyFileLeft()
 
 void TestFileCryptRun::streamDamageLeavesFileUnchanged()
 {
-    CryptoMessages messages;
-    const QByteArray sealed = engineEncrypt(streamDamageContent(), "secret", messages);
-    for (const StreamDamage &damage : streamDamages(sealed)) {
+    for (const StreamDamage &damage : streamDamages()) {
         writeBytes(m_path, damage.file);
-        messages.seen.clear();
-        const FileCryptRun::Result result = FileCryptRun::decrypt(m_path, "secret", messages.reporter());
+        CryptoMessages messages;
+        const FileCryptRun::Result result
+            = FileCryptRun::decrypt(m_path, damage.password, messages.reporter());
         QVERIFY2(result.outcome == Outcome::Refused, damage.name);
         QVERIFY2(messages.seen.size() == 1, damage.name);
         QVERIFY2(messages.seen[0].text == damage.message.text, damage.name);

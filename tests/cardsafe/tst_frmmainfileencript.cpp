@@ -5,6 +5,7 @@
 #include "cardsafe/frmmainFileEncript.h"
 #include "common/MultiLineField.h"
 #include "common/Twips.h"
+#include "fieldfile/FieldFileFormat.h"
 #include "shell/CommonDialog.h"
 #include "support/MessageBoxAnswerer.h"
 #include "support/TestEnvironment.h"
@@ -286,6 +287,11 @@ void TestFileEncriptWindow::failedRunShowsNoCompletion_data()
     QTest::newRow("not encrypted") << QByteArray("Name1=Visa\r\n") << false << false << "Encryption Error"
                                    << "This file is not encrypted, or it has been damaged!"
                                    << QMessageBox::NoIcon;
+    NamedFieldSet cards;
+    cards.write(NamedFieldSet::nameKey(1), "Visa");
+    const QByteArray cardTable = engineEncrypt(FieldFileFormat::encode(cards), "public", messages);
+    QTest::newRow("card table cut") << cardTable.chopped(5) << false << false << "Encryption Error"
+                                    << "The encrypted file is incomplete!" << QMessageBox::NoIcon;
     QTest::newRow("digest differs") << legacyEncrypt("public", damagedRecord) << false << false
                                     << "File Error"
                                     << "File has been corrupted since original encryption!"

@@ -3,6 +3,7 @@
 // ours, at every size where chunks, batches and padding change.
 
 #include "CryptoTestSupport.h"
+#include "cardsafe/ChunkPeek.h"
 #include "cardsafe/StreamCipher.h"
 #include "support/TestEnvironment.h"
 
@@ -72,6 +73,8 @@ private slots:
     void streamIsLibsodiumSecretstream();
     void damagedChunkRefused_data();
     void damagedChunkRefused();
+    void peekReadsAsPull_data();
+    void peekReadsAsPull();
 };
 
 void TestStreamCipher::initTestCase()
@@ -142,6 +145,49 @@ void TestStreamCipher::damagedChunkRefused()
     QByteArray opened;
     QCOMPARE(open(file, openingKey, opened), status);
     QVERIFY(opened.isEmpty());
+}
+
+void TestStreamCipher::peekReadsAsPull_data()
+{
+    QTest::addColumn<int>("size");
+    // One chunk, short or whole; several, the last short (final after message tags).
+    const int sizes[] = { 0, 1, 12, 1000, kChunk, 3 * kChunk + 77 };
+    for (const int size : sizes)
+        QTest::addRow("%d bytes", size) << size;
+}
+
+// The unchecked reading of a refused chunk is libsodium's own: on every
+// authentic chunk, the tag and content peeked equal what the pull returns.
+void TestStreamCipher::peekReadsAsPull()
+{
+    QFETCH(int, size);
+    const StreamKey key = keyOf(quint32(size) + 40);
+    const QByteArray file = sodiumSeal(noise(size, quint32(size) + 41), key, testHeader());
+    const auto *bytes = reinterpret_cast<const unsigned char *>(file.constData());
+    crypto_secretstream_xchacha20poly1305_state state;
+    crypto_secretstream_xchacha20poly1305_init_pull(
+        &state, bytes + EncryptedFileHeader::kSize - EncryptedFileHeader::kNonceSize, key.data());
+    int chunks = 0;
+    for (qint64 at = EncryptedFileHeader::kSize; at < file.size(); at += StreamCipher::kSealedChunkSize) {
+        const qint64 piece = std::min<qint64>(StreamCipher::kSealedChunkSize, file.size() - at);
+        const qint64 contentSize = piece - crypto_secretstream_xchacha20poly1305_ABYTES;
+        const unsigned char peekedTag = chunkpeek::tag(state, bytes + at);
+        QByteArray peeked(contentSize, Qt::Uninitialized);
+        chunkpeek::content(state, bytes + at, contentSize, reinterpret_cast<unsigned char *>(peeked.data()));
+
+        QByteArray pulled(contentSize, Qt::Uninitialized);
+        unsigned char pulledTag = 0;
+        const bool first = at == EncryptedFileHeader::kSize;
+        QCOMPARE(crypto_secretstream_xchacha20poly1305_pull(&state,
+                     reinterpret_cast<unsigned char *>(pulled.data()), nullptr, &pulledTag, bytes + at,
+                     std::size_t(piece), first ? bytes : nullptr,
+                     first ? std::size_t(EncryptedFileHeader::kSize) : 0),
+            0);
+        QCOMPARE(peekedTag, pulledTag);
+        QCOMPARE(peeked, pulled);
+        ++chunks;
+    }
+    QCOMPARE(chunks, std::max(1, (size + kChunk - 1) / kChunk));
 }
 
 QUILLANE_TEST_MAIN(TestStreamCipher)
