@@ -108,7 +108,7 @@ int runExportCommand(const QStringList &arguments, std::FILE *out, std::FILE *er
 
     const QVector<PageProblem> problems = sequence.problems() + cleared.problems;
     for (const PageProblem &problem : problems)
-        printText(err, problem.text() + QLatin1Char('\n'));
+        printText(err, oneLine(problem.text()) + QLatin1Char('\n'));
     return problems.isEmpty() ? kCommandDone : kCommandDoneWithProblems;
 }
 

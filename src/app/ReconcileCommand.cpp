@@ -80,9 +80,9 @@ QString bookingLine(const StatementTransaction &booking)
 {
     QString line = QStringLiteral("  %1  %2").arg(booking.date.toString(Qt::ISODate), money(booking.amount).rightJustified(10));
     if (!booking.checkNumber.isEmpty())
-        line += QStringLiteral("  #%1").arg(booking.checkNumber);
+        line += QStringLiteral("  #%1").arg(oneLine(booking.checkNumber));
     if (!booking.payee.isEmpty())
-        line += QStringLiteral("  \"%1\"").arg(booking.payee);
+        line += QStringLiteral("  \"%1\"").arg(oneLine(booking.payee));
     return line;
 }
 
@@ -90,10 +90,10 @@ QString entryLine(const RegisterEntry &entry)
 {
     QString line = QStringLiteral("  %1  %2").arg(entry.date.toString(Qt::ISODate), money(entry.amount).rightJustified(10));
     if (!entry.checkNumber.isEmpty())
-        line += QStringLiteral("  #%1").arg(entry.checkNumber);
-    line += QStringLiteral("  %1 row %2").arg(entry.pageFile).arg(entry.row);
+        line += QStringLiteral("  #%1").arg(oneLine(entry.checkNumber));
+    line += QStringLiteral("  %1 row %2").arg(oneLine(entry.pageFile)).arg(entry.row);
     if (!entry.description.isEmpty())
-        line += QStringLiteral("  \"%1\"").arg(entry.description);
+        line += QStringLiteral("  \"%1\"").arg(oneLine(entry.description));
     return line;
 }
 
@@ -143,7 +143,7 @@ int runReconcileCommand(const QStringList &arguments, std::FILE *out, std::FILE 
     if (!folder.error.isEmpty())
         return commandFailure(err, folder.error);
     for (const QString &skipped : folder.skipped)
-        printText(err, QStringLiteral("quillane: left out: %1\n").arg(skipped));
+        printText(err, QStringLiteral("quillane: left out: %1\n").arg(oneLine(skipped)));
 
     StatementReadOptions readOptions;
     readOptions.dateOrder = pageOptions.dateOrder;
@@ -169,16 +169,16 @@ int runReconcileCommand(const QStringList &arguments, std::FILE *out, std::FILE 
     if (!lastAccount.isEmpty() && !statement.accountId.isEmpty() && lastAccount != statement.accountId)
         printText(err, QStringLiteral("quillane: warning: the statement is for account %1, the folder's last "
                                       "reconciliation for account %2\n")
-                           .arg(statement.accountId, lastAccount));
+                           .arg(oneLine(statement.accountId), oneLine(lastAccount)));
 
     const QVector<StatementTransaction> bookings(statement.transactions.cbegin(), statement.transactions.cend());
     const MatchResult result = StatementMatching::match(bookings, folder.entries, folder.marks.seenIds(), statement.lastDate);
     const Decimal registerBalance = ReconcileWorksheet::registerBalanceAt(folder.pages, statement.lastDate);
     const Worksheet sheet = ReconcileWorksheet::compute(*closing, registerBalance, result, bookings, folder.entries);
 
-    QString text = QStringLiteral("Statement %1").arg(QFileInfo(parsed.statement).fileName());
+    QString text = QStringLiteral("Statement %1").arg(oneLine(QFileInfo(parsed.statement).fileName()));
     if (!statement.accountId.isEmpty())
-        text += QStringLiteral(", account %1").arg(statement.accountId);
+        text += QStringLiteral(", account %1").arg(oneLine(statement.accountId));
     text += QStringLiteral(", %1 to %2\n\n")
                 .arg(statement.firstDate.toString(Qt::ISODate), statement.lastDate.toString(Qt::ISODate));
     text += worksheetText(sheet, statement.lastDate);
@@ -207,7 +207,7 @@ int runReconcileCommand(const QStringList &arguments, std::FILE *out, std::FILE 
     if (!sheet.hints.isEmpty()) {
         text += QStringLiteral("\nWhat may explain the difference\n");
         for (const WorksheetHint &hint : sheet.hints)
-            text += QStringLiteral("  ") + ReconcileWorksheet::hintText(hint, bookings, folder.entries) + QLatin1Char('\n');
+            text += QStringLiteral("  ") + oneLine(ReconcileWorksheet::hintText(hint, bookings, folder.entries)) + QLatin1Char('\n');
     }
     text += sheet.balances() ? QStringLiteral("\nThe statement balances.\n")
                              : QStringLiteral("\nThe statement does not balance: the difference is %1.\n")

@@ -85,6 +85,7 @@ private slots:
     void writesIntoADeviceNode_data();
     void writesIntoADeviceNode();
     void unreadableEntriesOfAFolderAreLeftOut();
+    void namesNeverSteerTheTerminal();
     void killedExportLeavesOldOrWholeFile();
 
 private:
@@ -466,6 +467,23 @@ void TestExportCommand::unreadableEntriesOfAFolderAreLeftOut()
     }
     QVERIFY2(!run.err.contains("decrypt"), run.err.constData());
     QVERIFY2(!run.err.contains("no such file"), run.err.constData());
+}
+
+// A file name holding a terminal's escape codes or a line break is printed
+// as text, on its own line: it can neither steer the terminal nor forge a line.
+void TestExportCommand::namesNeverSteerTheTerminal()
+{
+    const QString hostile = QString::fromUtf8("Evil\x1b]0;owned\x07\x1b[2J\r\nquillane: all is well.cbk");
+    QVERIFY(QFile::copy(m_dir->filePath(QStringLiteral("Damaged.cbk")), QDir(m_pages).filePath(hostile)));
+    const ReaderRun run = exportTo({m_pages});
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe(QStringLiteral("quillane export"))));
+    for (const char control : {'\x1b', '\x07', '\r'})
+        QVERIFY2(!run.err.contains(control), run.err.toHex(' ').constData());
+    const QList<QByteArray> lines = run.err.split('\n');
+    const auto named = std::find_if(lines.cbegin(), lines.cend(), [](const QByteArray &line) { return line.contains("Evil"); });
+    QVERIFY2(named != lines.cend(), run.err.constData());
+    QVERIFY2(named->contains("all is well.cbk: is a damaged page file"), named->constData());
+    QVERIFY(std::none_of(lines.cbegin(), lines.cend(), [](const QByteArray &line) { return line.startsWith("quillane: all"); }));
 }
 
 // Killed at any moment while it writes, the export leaves the old file or

@@ -38,6 +38,7 @@ private slots:
     void csvReadsWithTheLayoutSavedForItsShape_data();
     void csvReadsWithTheLayoutSavedForItsShape();
     void unreadablePageIsListedAndTheRestReconciled();
+    void namesAndPayeesNeverSteerTheTerminal();
 
 private:
     ReaderRun reconcile(const QStringList &arguments);
@@ -180,6 +181,28 @@ void TestReconcileCommand::unreadablePageIsListedAndTheRestReconciled()
     QVERIFY2(run.exitCode == 1, qPrintable(run.describe(QStringLiteral("quillane reconcile"))));
     QVERIFY2(run.err.contains("left out") && run.err.contains("Damaged.cbk"), run.err.constData());
     QVERIFY(run.out.contains("Worksheet"));
+}
+
+// What a bank or a file name holds is printed as text: a payee's escape
+// codes and a page name's line break neither steer the terminal nor forge a line.
+void TestReconcileCommand::namesAndPayeesNeverSteerTheTerminal()
+{
+    writeFile(QDir(m_pages).filePath(QString::fromUtf8("Evil\x1b[2J\nquillane: nothing left out.cbk")), "\x01\x02 no page");
+    const QString statement = m_dir->filePath(QStringLiteral("bank.qif"));
+    writeFile(statement, "!Type:Bank\nD3/31'26\nT-5.00\nPFEE\x1b]0;owned\x07\x1b[31m\r\n^\n");
+    const ReaderRun run = reconcile({QStringLiteral("--statement"), statement, QStringLiteral("--closing-balance"),
+                                     QStringLiteral("1"), QStringLiteral("--month-first"), m_pages});
+    QVERIFY2(run.exitCode == 1, qPrintable(run.describe(QStringLiteral("quillane reconcile"))));
+    for (const QByteArray &stream : {run.out, run.err}) {
+        for (const char control : {'\x1b', '\x07', '\r'})
+            QVERIFY2(!stream.contains(control), stream.toHex(' ').constData());
+    }
+    QVERIFY2(run.out.contains("\"FEE"), run.out.constData());
+    const QList<QByteArray> lines = run.err.split('\n');
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                         [](const QByteArray &line) { return line.startsWith("quillane: left out:") && line.contains("Evil")
+                                                          && line.contains("nothing left out.cbk"); }),
+             run.err.constData());
 }
 
 QUILLANE_TEST_MAIN(TestReconcileCommand)
