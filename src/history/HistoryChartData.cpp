@@ -1,5 +1,8 @@
 #include "history/HistoryChartData.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace quillane {
 
 BalanceChartData chartDataOf(const HistoryLedger &ledger, const HistorySelection &selection,
@@ -7,17 +10,32 @@ BalanceChartData chartDataOf(const HistoryLedger &ledger, const HistorySelection
 {
     BalanceChartData data;
     // The table may be sorted by any column; the chart needs time order,
-    // which the ledger keeps: the rows shown are picked from it.
-    std::vector<bool> shown(size_t(ledger.entries().size()), false);
-    for (int entry : selection.entries)
-        shown[size_t(entry)] = true;
+    // which the ledger keeps: the rows shown are picked from it. A few rows
+    // are put in that order alone: by day, then as the ledger has them.
+    QVector<int> inTime;
+    if (selection.entries.size() * 8 < ledger.entries().size()) {
+        for (int entry : selection.entries) {
+            if (ledger.dateOf(entry).isValid())
+                inTime.append(entry);
+        }
+        std::sort(inTime.begin(), inTime.end(), [&](int a, int b) {
+            const QDate da = ledger.dateOf(a);
+            const QDate db = ledger.dateOf(b);
+            return da != db ? da < db : a < b;
+        });
+    } else {
+        std::vector<bool> shown(size_t(ledger.entries().size()), false);
+        for (int entry : selection.entries)
+            shown[size_t(entry)] = true;
+        inTime.reserve(selection.entries.size());
+        for (int entry : ledger.entriesByDate()) {
+            if (shown[size_t(entry)])
+                inTime.append(entry);
+        }
+    }
     data.points.reserve(selection.transactionCount);
-    for (int entry : ledger.entriesByDate()) {
-        if (!shown[size_t(entry)])
-            continue;
+    for (int entry : std::as_const(inTime)) {
         const QDate date = ledger.dateOf(entry);
-        if (!date.isValid())
-            continue;
         if (ledger.transaction(entry)) {
             data.points.append({date, ledger.dayBalance(entry), entry});
         } else if (const LedgerEntry &e = ledger.entries().at(entry); e.kind == LedgerEntry::Kind::ChainBreak) {
@@ -30,7 +48,7 @@ BalanceChartData chartDataOf(const HistoryLedger &ledger, const HistorySelection
         const QDate first = data.points.first().date;
         const QDate last = data.points.last().date;
         for (int position = 1; position < ledger.pageCount(); ++position) {
-            const QDate start = ledger.page(position).page.firstDate();
+            const QDate start = ledger.pageFirstDate(position);
             if (start.isValid() && start > first && start <= last)
                 data.pageStarts.append(start);
         }

@@ -186,6 +186,9 @@ void HistoryLedger::rebuild()
     setViewOrder(-1, {});
     QVector<PageOrderKey> keys;
     orderPages(keys);
+    m_pageFirstDate.resize(m_order.size());
+    for (int position = 0; position < m_order.size(); ++position)
+        m_pageFirstDate[position] = keys.at(m_order.at(position)).firstDate;
 
     // A file that is not a page has no balances to chain.
     QVector<int> chained;

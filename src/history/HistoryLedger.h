@@ -90,6 +90,8 @@ public:
 
     int pageCount() const { return int(m_order.size()); }
     const FolderPage &page(int position) const { return m_pages[size_t(m_order.at(position))]; }
+    // The earliest date on the page at this position, kept from ordering the pages.
+    QDate pageFirstDate(int position) const { return m_pageFirstDate.at(position); }
     const QVector<ChainBreak> &chainBreaks() const { return m_breaks; }
     const QVector<LedgerEntry> &entries() const { return m_entries; }
     int transactionCount() const { return m_transactionCount; }
@@ -152,6 +154,7 @@ private:
     QVector<PageSearchTexts> m_searchTexts; // beside m_pages
     QHash<QString, int> m_pageByFile;
     QVector<int> m_order; // page order: indexes into m_pages
+    QVector<QDate> m_pageFirstDate; // beside m_order
     QVector<int> m_firstEntry; // of each position in the order, and one past the last
     QVector<ChainBreak> m_breaks;
     QVector<LedgerEntry> m_entries;

@@ -403,22 +403,25 @@ void HistoryWindow::rowsChanged()
                                                    : QStringLiteral("; %1 warnings").arg(selection.warningCount);
     }
     historySummary->setText(summary);
-    m_figuresStale = true;
+    m_totalsStale = true;
+    m_chartStale = true;
     showFigures();
 }
 
 void HistoryWindow::showFigures()
 {
-    // The totals and the chart are worked out when one of them is in view,
-    // not on every keystroke typed over the table.
-    if (!m_figuresStale || historyTabs->currentWidget() == historyTable)
-        return;
-    m_figuresStale = false;
+    // The totals and the chart are each worked out when in view, not on
+    // every keystroke typed over another tab.
+    const QWidget *shown = historyTabs->currentWidget();
     const HistorySelection &selection = m_table->selection();
-    const auto period = TotalsPeriod(totalsPeriod->currentData().toInt());
-    const QVector<PeriodTotal> monthly = m_ledger.totals(selection, TotalsPeriod::Month);
-    m_totals->setTotals(period == TotalsPeriod::Month ? monthly : m_ledger.totals(selection, period), period);
-    balanceChart->setData(chartDataOf(m_ledger, selection, monthly));
+    if (m_totalsStale && shown->isAncestorOf(totalsTable)) {
+        m_totalsStale = false;
+        const auto period = TotalsPeriod(totalsPeriod->currentData().toInt());
+        m_totals->setTotals(m_ledger.totals(selection, period), period);
+    } else if (m_chartStale && shown->isAncestorOf(balanceChart)) {
+        m_chartStale = false;
+        balanceChart->setData(chartDataOf(m_ledger, selection, m_ledger.totals(selection, TotalsPeriod::Month)));
+    }
 }
 
 QString HistoryWindow::transactionText(int entry) const

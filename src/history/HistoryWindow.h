@@ -105,7 +105,9 @@ private:
     HistoryTotalsModel *m_totals;
     QActionGroup *m_dateOrder;
     QString m_loadError;
-    bool m_figuresStale = true; // the totals and the chart lag the rows shown
+    // The totals and the chart lag the rows shown until they are in view.
+    bool m_totalsStale = true;
+    bool m_chartStale = true;
 };
 
 } // namespace quillane
