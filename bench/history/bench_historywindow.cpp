@@ -18,7 +18,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -291,6 +293,8 @@ struct Figures {
     double longestBlockCpuMs = 0;
     double savedBlockMs = 0;
     double savedBlockCpuMs = 0;
+    double sortBlockMs = 0;
+    double sortBlockCpuMs = 0;
     double windowMedianMs[3] = {};
     double windowWorstMs[3] = {};
     double windowMedianCpuMs[3] = {};
@@ -500,6 +504,27 @@ void measureWindow(TimedApplication &app, const QString &folder, Figures &figure
                 milliseconds(timer), shown.isEmpty() ? "not seen" : "seen", figures.savedBlockMs,
                 qPrintable(app.longestWhat()), figures.savedBlockCpuMs, verdict(figures.savedBlockMs <= 16));
 
+    // A click on the Description header: the rows sorted by text, the
+    // window's thread timed from the click until they show.
+    QHeaderView *header = window.historyTable->horizontalHeader();
+    shown.clear();
+    timer.restart();
+    app.startTiming();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(HistoryTableModel::Description) + 5, header->height() / 2));
+    while (shown.isEmpty() && timer.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+    figures.sortBlockMs = app.stopTiming();
+    figures.sortBlockCpuMs = app.longestCpuMs();
+    std::printf("window: sorted by description %.0f ms after the click (%s), its thread busy at most %.1f ms at a time "
+                "(%s), %.1f ms of its own processor time (goal <= 16 ms: %s)\n",
+                milliseconds(timer), shown.isEmpty() ? "not seen" : "seen", figures.sortBlockMs,
+                qPrintable(app.longestWhat()), figures.sortBlockCpuMs, verdict(figures.sortBlockMs <= 16));
+    // Back to the pages' own order for the keystrokes.
+    window.historyTable->sortByColumn(-1, Qt::AscendingOrder);
+    QCoreApplication::processEvents();
+
     QLineEdit *search = window.historySearch;
     search->setFocus();
     const char *const tabs[] = {"transactions", "monthly totals", "chart"};
@@ -612,6 +637,8 @@ void printTable(const std::vector<Figures> &all)
     row("  of it own processor, ms", [](const Figures &f) { return f.longestBlockCpuMs; });
     row("longest busy, one page saved, ms", [](const Figures &f) { return f.savedBlockMs; });
     row("  of it own processor, ms", [](const Figures &f) { return f.savedBlockCpuMs; });
+    row("longest busy, sort click, ms", [](const Figures &f) { return f.sortBlockMs; });
+    row("  of it own processor, ms", [](const Figures &f) { return f.sortBlockCpuMs; });
     row("bytes per transaction", [](const Figures &f) { return f.bytesPerTransaction; });
     row("keystroke models median, ms", [](const Figures &f) { return f.modelMedianMs; });
     row("keystroke models worst, ms", [](const Figures &f) { return f.modelWorstMs; });

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QMetaMethod>
 
 #include <algorithm>
 #include <numeric>
@@ -205,6 +206,12 @@ void HistoryTableModel::sort(int column, Qt::SortOrder order)
 {
     m_sortColumn = column;
     m_sortOrder = order;
+    const bool tooBigHere = column >= 0 && m_ledger.entries().size() > kSortedHereAtMost
+        && !m_ledger.viewOrder(viewOrderKey(column, order));
+    if (tooBigHere && isSignalConnected(QMetaMethod::fromSignal(&HistoryTableModel::sortWanted))) {
+        emit sortWanted();
+        return;
+    }
     ledgerChanged();
 }
 

@@ -50,9 +50,16 @@ public:
     int entryAt(int row) const { return m_selection.entries.at(row); }
     int rowOfEntry(int entry) const { return int(m_selection.entries.indexOf(entry)); }
 
+    // A sort of more entries than this is not made on the window's thread
+    // when someone listens to sortWanted().
+    static constexpr int kSortedHereAtMost = 5000;
+
 signals:
     // The rows shown changed (search, range, sort or new pages).
     void selectionChanged();
+    // A sort too big for the window's thread was asked for: the rows keep
+    // their order until a ledger made with sortWhereBuilt() comes in.
+    void sortWanted();
 
 private:
     void reselect();

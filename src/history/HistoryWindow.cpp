@@ -152,6 +152,13 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     connect(m_loader, &HistoryLoader::loaded, this, &HistoryWindow::folderLoaded);
     connect(m_loader, &HistoryLoader::folderChanged, this, [this] { reload(false); });
     connect(m_table, &HistoryTableModel::selectionChanged, this, &HistoryWindow::rowsChanged);
+    // A big folder is sorted where it is read, off the window's thread.
+    connect(m_table, &HistoryTableModel::sortWanted, this, [this] {
+        if (folder().isEmpty())
+            m_table->ledgerChanged();
+        else
+            reload(false);
+    });
 
     resize(1000, 650);
     restoreGeometry(applicationSettings().value(QString::fromLatin1(kGeometryKey)).toByteArray());

@@ -79,6 +79,7 @@ private slots:
     void typingNotSavedIsAskedFor();
     void savedFromOutsideAppearsWithinASecond();
     void sortHoldsForPagesSavedFromOutside();
+    void bigFolderIsSortedOffTheWindowsThread();
     void chartMarksTheChainBreak();
     void exportsWhatIsShownForHledger();
     void sizeIsRemembered();
@@ -358,6 +359,43 @@ void TestHistoryWindow::sortHoldsForPagesSavedFromOutside()
     QCOMPARE(largest, QStringLiteral("Early rent"));
     QCOMPARE(payments.size(), 4);
     QVERIFY(std::is_sorted(payments.crbegin(), payments.crend()));
+}
+
+void TestHistoryWindow::bigFolderIsSortedOffTheWindowsThread()
+{
+    // More rows than the window sorts itself: pages of 31 rows each after the three.
+    const QStringList words {"Zinnia", "apple", "Mango", "banana", "Kiwi", "cherry"};
+    const int pages = HistoryTableModel::kSortedHereAtMost / 31 + 2;
+    for (int page = 0; page < pages; ++page) {
+        QVector<TestRow> rows;
+        for (int row = 0; row < 31; ++row)
+            rows.append({{}, QStringLiteral("4/%1/2026").arg(row % 28 + 1),
+                         QStringLiteral("%1 %2").arg(words.at((page + row) % words.size())).arg(row), QStringLiteral("1"), {}, {}});
+        savePage(m_dir->filePath(QStringLiteral("Page%1.cbk").arg(page + 10)), pageTexts(QStringLiteral("1000"), rows));
+    }
+    HistoryWindow *window = openHistory();
+    QVERIFY(window);
+    QTableView *table = window->historyTable;
+    const QAbstractItemModel *model = table->model();
+    QVERIFY(model->rowCount() > HistoryTableModel::kSortedHereAtMost);
+    const QString firstBefore = model->index(0, HistoryTableModel::Description).data().toString();
+
+    QHeaderView *header = table->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(HistoryTableModel::Description) + 5, header->height() / 2));
+    // The click returns at once, the rows as they were; sorted when the folder's reader has sorted them.
+    QCOMPARE(model->index(0, HistoryTableModel::Description).data().toString(), firstBefore);
+    const auto sorted = [model] {
+        for (int row = 1; row < model->rowCount(); ++row) {
+            if (model->index(row - 1, HistoryTableModel::Description).data().toString().compare(
+                    model->index(row, HistoryTableModel::Description).data().toString(), Qt::CaseInsensitive)
+                > 0)
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sorted(), 5000);
+    QVERIFY(model->index(0, HistoryTableModel::Description).data().toString().startsWith(QStringLiteral("apple")));
 }
 
 void TestHistoryWindow::chartMarksTheChainBreak()
