@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <random>
 #include <utility>
@@ -486,41 +487,41 @@ void measureWindow(TimedApplication &app, const QString &folder, Figures &figure
                 figures.windowLoadMs, figures.longestBlockMs, qPrintable(app.longestWhat()), longest,
                 figures.longestBlockCpuMs, verdict(figures.longestBlockMs <= 16));
 
+    // One thing done to the window, timed until the window says the folder
+    // is shown again: the wall clock, and the longest hold of its thread.
+    QSignalSpy shown(&window, &HistoryWindow::folderRead);
+    const auto untilShown = [&](const char *what, int timeoutMs, const std::function<void()> &action, double &blockMs,
+                                double &blockCpuMs) {
+        shown.clear();
+        timer.restart();
+        app.startTiming();
+        action();
+        while (shown.isEmpty() && timer.elapsed() < timeoutMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents();
+        blockMs = app.stopTiming();
+        blockCpuMs = app.longestCpuMs();
+        std::printf("window: %s, shown %.0f ms after (%s), its thread busy at most %.1f ms at a time (%s), "
+                    "%.1f ms of its own processor time (goal <= 16 ms: %s)\n",
+                    what, milliseconds(timer), shown.isEmpty() ? "not seen" : "seen", blockMs,
+                    qPrintable(app.longestWhat()), blockCpuMs, verdict(blockMs <= 16));
+    };
+
     // One page saved from outside (a new file renamed over it): the window
     // reads that page again and shows the folder with it.
     const QString saved = QDir(folder).filePath(QDir(folder).entryList({QStringLiteral("*.cbk")}).first());
-    QSignalSpy shown(&window, &HistoryWindow::folderRead);
     QFile::remove(saved + QStringLiteral(".new"));
     QFile::copy(saved, saved + QStringLiteral(".new"));
-    timer.restart();
-    app.startTiming();
-    std::rename(QFile::encodeName(saved + QStringLiteral(".new")).constData(), QFile::encodeName(saved).constData());
-    while (shown.isEmpty() && timer.elapsed() < 20000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    figures.savedBlockMs = app.stopTiming();
-    figures.savedBlockCpuMs = app.longestCpuMs();
-    std::printf("window: one page saved from outside, shown again %.0f ms after (%s), its thread busy at most %.1f ms "
-                "at a time (%s), %.1f ms of its own processor time (goal <= 16 ms: %s)\n",
-                milliseconds(timer), shown.isEmpty() ? "not seen" : "seen", figures.savedBlockMs,
-                qPrintable(app.longestWhat()), figures.savedBlockCpuMs, verdict(figures.savedBlockMs <= 16));
+    untilShown("one page saved from outside", 20000, [&] {
+        std::rename(QFile::encodeName(saved + QStringLiteral(".new")).constData(), QFile::encodeName(saved).constData());
+    }, figures.savedBlockMs, figures.savedBlockCpuMs);
 
-    // A click on the Description header: the rows sorted by text, the
-    // window's thread timed from the click until they show.
+    // A click on the Description header: the rows sorted by text.
     QHeaderView *header = window.historyTable->horizontalHeader();
-    shown.clear();
-    timer.restart();
-    app.startTiming();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(HistoryTableModel::Description) + 5, header->height() / 2));
-    while (shown.isEmpty() && timer.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    QCoreApplication::processEvents();
-    figures.sortBlockMs = app.stopTiming();
-    figures.sortBlockCpuMs = app.longestCpuMs();
-    std::printf("window: sorted by description %.0f ms after the click (%s), its thread busy at most %.1f ms at a time "
-                "(%s), %.1f ms of its own processor time (goal <= 16 ms: %s)\n",
-                milliseconds(timer), shown.isEmpty() ? "not seen" : "seen", figures.sortBlockMs,
-                qPrintable(app.longestWhat()), figures.sortBlockCpuMs, verdict(figures.sortBlockMs <= 16));
+    untilShown("sorted by description after a click on its header", 60000, [&] {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(HistoryTableModel::Description) + 5, header->height() / 2));
+    }, figures.sortBlockMs, figures.sortBlockCpuMs);
     // Back to the pages' own order for the keystrokes.
     window.historyTable->sortByColumn(-1, Qt::AscendingOrder);
     QCoreApplication::processEvents();
